@@ -1,0 +1,115 @@
+#pragma once
+// The rules of play: turns, throws, taking dice, rounds and their settlement,
+// loaded dice and the computer players. A Game acts on one GameState and the
+// run's Settings and shows everything through its Board.
+//
+// Every procedure runs to its next pause and then asks the board to run the
+// rest later, so nothing here ever waits. Each request carries the game's
+// generation: a new game, or a confirmed change of players, moves it on and
+// a step of the old chain is dropped when it comes due.
+
+#include <cstdint>
+#include <string>
+
+#include "Board.h"
+#include "GameState.h"
+#include "Random.h"
+#include "RollJudging.h"
+#include "settings/Settings.h"
+
+namespace koroda {
+
+class Game {
+public:
+    Game(Board& board, Settings& settings, Random& random);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Commands from the window's menus.
+    void StartGame();
+    void ClearTurnDisplay();
+    // A confirmed players dialog: the turn display is cleared and the game
+    // in progress stops where it is; only a new game goes on.
+    void EndGameInProgress();
+
+    // A person's input. Each is taken only while the person is asked for
+    // exactly that input; otherwise it is ignored at once, never queued.
+    void ClickThrow();         // cmdSAIFURU
+    void ClickStop();          // cmdYAMETORI
+    void ClickDie(int slot);   // picSAI(slot), slot 0..5
+
+    const GameState& State() const { return state_; }
+    GameState& MutableState() { return state_; }
+    std::uint32_t Generation() const { return generation_; }
+    // Whether the chain of play has stopped for a person's throw or choice.
+    bool AwaitingPerson() const { return awaiting_ != Awaiting::Nothing; }
+    bool Shaking() const { return shaking_; }
+    bool ButtonEnabled(Button b) const {
+        return b == Button::cmdSAIFURU ? saifuruEnabled_ : yametoriEnabled_;
+    }
+
+    // The procedures of play, public so that tests can enter the rules at any
+    // point with a prepared state.
+    void NextTurn();
+    void RollDice();
+    void ThrowDice();
+    void JudgeRoll();
+    void AllThroughReroll();
+    void StopAndTake();
+    void StartRound();
+    void SettleRound();
+    void AutoTakeAll();
+    void AutoTakeMinimum();
+    void DecideSteady();
+    void DecideNormal();
+    void DecideBold();
+
+private:
+    using Step = void (Game::*)();
+    enum class Awaiting { Nothing, Throw, Choice };
+
+    bool IsComputer() const { return settings_.PlayKind[state_.CurrentPlayer] != Manual; }
+    void Later(int ms, Step step);
+    void DropChain();
+    void RunPending(std::uint32_t generation);
+
+    void PlayWave(const char* name);
+    void SetEnabled(Button button, bool enabled);
+    void Await(Awaiting what) { awaiting_ = what; }
+    void EmptyDice(DieRow row);
+    void TakeDie(int position);
+    void ShowSubtotal();
+    void AppendHistory(int seat);
+    void EndTurn();
+
+    // The halves of procedures split at their pauses.
+    void NextTurnAfterPause();
+    void RollDiceAfterPause();
+    void ShakeTick();
+    void JudgeRollSecondFanfare();
+    void HandOver();
+    void AfterAllThroughPause();
+    void TakeAllAfterPause();
+    void TakeMinimumAfterPause();
+    void Decide(int column);
+    void DecideSteadyAfterPause();
+    void DecideNormalAfterPause();
+    void DecideBoldAfterPause();
+    void ThrowAgain();
+    void ThrowLoaded(int level);
+
+    Board& board_;
+    Settings& settings_;
+    Random& random_;
+    GameState state_;
+    RollOutcome outcome_ = RollOutcome::Poka;
+
+    std::uint32_t generation_ = 0;
+    Step pending_ = nullptr;
+    Awaiting awaiting_ = Awaiting::Nothing;
+    bool shaking_ = false;
+    bool saifuruEnabled_ = false;
+    bool yametoriEnabled_ = false;
+};
+
+}  // namespace koroda

@@ -1,0 +1,51 @@
+#pragma once
+// The record of the game on the board. Positions, seats and stored values are
+// numbered as the rules number them; element 0 of each array is unused.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace koroda {
+
+// Face 1 is stored as 10 so that three 1s score 10 x 100 = 1000.
+inline constexpr std::int16_t kStoredOne = 10;
+
+constexpr int FaceOf(std::int16_t value) { return value == kStoredOne ? 1 : value; }
+constexpr std::int16_t StoredValueOf(int face) {
+    return static_cast<std::int16_t>(face == 1 ? kStoredOne : face);
+}
+
+struct GameState {
+    std::int16_t DiceToRoll = 0;
+    std::int16_t TakenCount = 0;
+    std::int16_t RoundStartOffset = 0;
+    std::array<std::int16_t, 7> DieValue{};
+    // 32 bits: a long unattended game of computer seats passes 32767 rounds,
+    // and a wrapped count would break the order of play.
+    std::int32_t RoundNo = 0;
+    std::int32_t TurnNo = 0;
+    std::int16_t FreshTurn = 0;
+    std::array<std::int16_t, 7> DieScorable{};
+    // 32 bits rather than 16: a long run of all-through throws at fair dice
+    // can pass 32767, and a wrapped score would turn a winner into a loser.
+    std::array<std::int32_t, 5> RoundScore{};
+    std::int16_t CurrentPlayer = 0;
+    // 64 bits: over a million simulated rounds a strong seat's total passes 2^31.
+    std::array<std::int64_t, 5> GameTotal{};
+    std::int32_t TurnSubtotal = 0;
+    std::int16_t RollValue = 0;
+    std::int16_t RollTaken = 0;
+    std::int16_t AllThrough = 0;
+    std::int16_t RoundLeader = 0;
+    std::int16_t CupTicks = 0;
+    std::array<std::int16_t, 11> FaceCount{};
+    std::array<std::int32_t, 5> RoundPoints{};
+    // The seat's round-score entries of the current round, as lstTOKTEN shows them.
+    std::array<std::vector<std::string>, 5> History{};
+
+    bool Opened(int seat) const { return !History[seat].empty(); }
+};
+
+}  // namespace koroda

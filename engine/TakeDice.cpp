@@ -1,0 +1,58 @@
+// Taking dice by hand: a click on a scoring die moves it, or the whole set it
+// belongs to, into the tray and adds its points to the turn.
+
+#include "Game.h"
+#include "NumText.h"
+
+namespace koroda {
+
+void Game::TakeDie(int position) {
+    GameState& s = state_;
+    board_.ShowDie(DieRow::picSAI, position - 1, kNoFace);
+    board_.ShowDie(DieRow::picTORI, s.TakenCount, FaceOf(s.DieValue[position]));
+    s.TakenCount += 1;
+}
+
+void Game::ClickDie(int slot) {
+    if (awaiting_ != Awaiting::Choice || slot < 0 || slot > 5) return;
+    GameState& s = state_;
+    const int p = slot + 1;
+    if (board_.IsDieSlotEmpty(slot) || s.AllThrough == kTrue || s.DieScorable[p] == kFalse ||
+        p > s.DiceToRoll) {
+        return;
+    }
+
+    board_.SetText(Text::lblMESSAGE3, "");
+    SetEnabled(Button::cmdSAIFURU, true);
+
+    // Dice of this value already taken from the same throw still count, so
+    // a single 1 can never be picked out of a set of three.
+    const int v = s.DieValue[p];
+    std::array<bool, 7> marked{};
+    int n = 0;
+    for (int q = 1; q <= s.DiceToRoll; ++q) {
+        if (s.DieValue[q] == v) {
+            marked[q] = true;
+            ++n;
+        }
+    }
+
+    if (n >= 3) {
+        const int multiplier = n == 3 ? 100 : n == 4 ? 200 : 400;
+        const int points = v * multiplier;
+        s.RollTaken = static_cast<std::int16_t>(s.RollTaken + points);
+        s.TurnSubtotal += points;
+        ShowSubtotal();
+        for (int q = 1; q <= s.DiceToRoll; ++q) {
+            if (marked[q]) TakeDie(q);
+        }
+    } else if (v == kStoredOne || v == 5) {
+        const int points = v == kStoredOne ? 100 : 50;
+        s.TurnSubtotal += points;
+        s.RollTaken = static_cast<std::int16_t>(s.RollTaken + points);
+        ShowSubtotal();
+        TakeDie(p);
+    }
+}
+
+}  // namespace koroda

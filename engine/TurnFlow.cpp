@@ -1,0 +1,334 @@
+// The flow of a turn: passing the turn, shaking and throwing, the hand-over
+// after a throw is judged, the forced re-throw after an all-through, banking,
+// and the rule that decides at every turn end whether the round is over.
+
+#include "Game.h"
+#include "NumText.h"
+
+namespace koroda {
+
+namespace {
+// Pauses between the steps of play, in milliseconds; they set the pace a
+// person can follow.
+constexpr int kTurnStartPause = 419;
+constexpr int kComputerBeforeThrow = 521;
+constexpr int kComputerRollPause = 427;
+constexpr int kComputerRearmPause = 423;
+constexpr int kComputerResultPause = 1000;
+constexpr int kCupTick = 100;
+constexpr int kCupTicks = 12;
+// A seat with loaded dice that gathers more than this in one turn is caught.
+constexpr int kCheatLimit = 13000;
+constexpr int kOpeningMinimum = 500;
+constexpr int kGoingOut = 10000;
+
+// The cup frame shown at each tick, by CupTicks mod 4.
+constexpr int kCupFrameByTick[4] = {1, 2, 1, 3};
+}  // namespace
+
+Game::Game(Board& board, Settings& settings, Random& random)
+    : board_(board), settings_(settings), random_(random) {}
+
+void Game::Later(int ms, Step step) {
+    pending_ = step;
+    const std::uint32_t generation = generation_;
+    board_.After(ms, [this, generation] { RunPending(generation); });
+}
+
+void Game::RunPending(std::uint32_t generation) {
+    if (generation != generation_ || pending_ == nullptr) return;
+    const Step step = pending_;
+    pending_ = nullptr;
+    (this->*step)();
+}
+
+void Game::PlayWave(const char* name) {
+    if (settings_.SoundOn == kTrue) board_.PlayWave(name);
+}
+
+void Game::SetEnabled(Button button, bool enabled) {
+    (button == Button::cmdSAIFURU ? saifuruEnabled_ : yametoriEnabled_) = enabled;
+    board_.SetEnabled(button, enabled);
+}
+
+void Game::EmptyDice(DieRow row) {
+    for (int slot = 0; slot < 6; ++slot) board_.ShowDie(row, slot, kNoFace);
+}
+
+void Game::ShowSubtotal() { board_.SetText(Text::lblSYOUKEI, NumText(state_.TurnSubtotal)); }
+
+void Game::AppendHistory(int seat) {
+    // Right-aligned in six characters; a score of six digits or more keeps
+    // its last six.
+    std::string entry = RightCell(NumText(state_.RoundScore[seat]), 6);
+    board_.AppendToList(List::lstTOKTEN, seat - 1, entry);
+    state_.History[seat].push_back(std::move(entry));
+}
+
+void Game::ClearTurnDisplay() {
+    awaiting_ = Awaiting::Nothing;
+    SetEnabled(Button::cmdSAIFURU, false);
+    SetEnabled(Button::cmdYAMETORI, false);
+    board_.SetText(Text::lblMESSAGE1, "");
+    board_.SetText(Text::lblMESSAGE2, "");
+    board_.SetText(Text::lblMESSAGE3, "");
+}
+
+void Game::EndGameInProgress() {
+    DropChain();
+    ClearTurnDisplay();
+}
+
+void Game::DropChain() {
+    ++generation_;
+    pending_ = nullptr;
+    awaiting_ = Awaiting::Nothing;
+    board_.CancelPending();
+    if (shaking_) {
+        // A shake cut off half-way would leave the cup tilted and the next
+        // shake short of its twelve ticks.
+        shaking_ = false;
+        state_.CupTicks = 0;
+        board_.ShowCupFrame(1);
+    }
+}
+
+void Game::ClickThrow() {
+    if (awaiting_ == Awaiting::Nothing || !saifuruEnabled_) return;
+    awaiting_ = Awaiting::Nothing;
+    RollDice();
+}
+
+void Game::ClickStop() {
+    if (awaiting_ != Awaiting::Choice || !yametoriEnabled_) return;
+    awaiting_ = Awaiting::Nothing;
+    StopAndTake();
+}
+
+void Game::NextTurn() { Later(kTurnStartPause, &Game::NextTurnAfterPause); }
+
+void Game::NextTurnAfterPause() {
+    GameState& s = state_;
+    s.FreshTurn = kTrue;
+    SetEnabled(Button::cmdYAMETORI, false);
+    EmptyDice(DieRow::picTORI);
+    s.TakenCount = 0;
+    s.TurnSubtotal = 0;
+
+    const int count = settings_.PlayerCount;
+    s.TurnNo += 1;
+    const int seat = (s.RoundStartOffset + (s.TurnNo % count)) % count;
+    s.CurrentPlayer = static_cast<std::int16_t>(seat == 0 ? count : seat);
+    board_.SetText(Text::lblMESSAGE1, settings_.PlayerName[s.CurrentPlayer] + "の番です");
+
+    if (IsComputer()) {
+        board_.SetText(Text::lblMESSAGE2, "サイコロを振ります。");
+        SetEnabled(Button::cmdSAIFURU, false);
+        Later(kComputerBeforeThrow, &Game::RollDice);
+    } else {
+        board_.SetText(Text::lblMESSAGE2, "サイコロを振って下さい。");
+        SetEnabled(Button::cmdSAIFURU, true);
+        Await(Awaiting::Throw);
+    }
+}
+
+void Game::RollDice() {
+    if (IsComputer()) {
+        Later(kComputerRollPause, &Game::RollDiceAfterPause);
+    } else {
+        RollDiceAfterPause();
+    }
+}
+
+void Game::RollDiceAfterPause() {
+    GameState& s = state_;
+    if (s.FreshTurn == kTrue) {
+        board_.SetText(Text::lblSYOUKEI, NumText(0));
+        s.FreshTurn = kFalse;
+    }
+    SetEnabled(Button::cmdYAMETORI, false);
+    board_.SetText(Text::lblMESSAGE3, "");
+    s.DiceToRoll = static_cast<std::int16_t>(6 - s.TakenCount);
+    // The dice taken before an all-through leave the tray.
+    if (s.TakenCount == 0) EmptyDice(DieRow::picTORI);
+    EmptyDice(DieRow::picSAI);
+
+    shaking_ = true;
+    Later(kCupTick, &Game::ShakeTick);
+    PlayWave("KARAKARA.WAV");
+}
+
+void Game::ShakeTick() {
+    GameState& s = state_;
+    s.CupTicks += 1;
+    board_.ShowCupFrame(kCupFrameByTick[s.CupTicks % 4]);
+    if (s.CupTicks < kCupTicks) {
+        Later(kCupTick, &Game::ShakeTick);
+        return;
+    }
+    s.CupTicks = 0;
+    shaking_ = false;
+    ThrowDice();
+}
+
+void Game::ThrowDice() {
+    const int level = settings_.CheatLevel[state_.CurrentPlayer];
+    random_.Reseed();
+    if (level >= 1 && level <= 4) {
+        ThrowLoaded(level);
+    } else {
+        for (int p = 1; p <= state_.DiceToRoll; ++p) {
+            const int face = Draw(random_, 6);
+            board_.ShowDie(DieRow::picSAI, p - 1, face);
+            state_.DieValue[p] = StoredValueOf(face);
+        }
+    }
+    JudgeRoll();
+}
+
+void Game::JudgeRoll() {
+    GameState& s = state_;
+    s.FaceCount.fill(0);
+    for (int p = 1; p <= s.DiceToRoll; ++p) s.FaceCount[s.DieValue[p]] += 1;
+    board_.SetText(Text::lblMESSAGE2, "");
+
+    const bool onePokaPossible = s.TurnSubtotal == 0 && s.Opened(s.CurrentPlayer);
+    const Judgement j = ClassifyRoll(s.DieValue, s.DiceToRoll, onePokaPossible);
+    outcome_ = j.outcome;
+    s.RollValue = j.value;
+    s.RollTaken = 0;
+    s.AllThrough = j.allThrough ? kTrue : kFalse;
+    for (int p = 1; p <= 6; ++p) s.DieScorable[p] = (j.scorable >> (p - 1)) & 1 ? kTrue : kFalse;
+
+    board_.SetText(Text::lblMESSAGE3, OutcomeText(j.outcome, j.value));
+    PlayWave(InfoOf(j.outcome).sound);
+    if (j.outcome == RollOutcome::SixOfAKind) {
+        Later(1500, &Game::JudgeRollSecondFanfare);
+        return;
+    }
+    HandOver();
+}
+
+void Game::JudgeRollSecondFanfare() {
+    PlayWave(InfoOf(RollOutcome::SixOfAKind).sound);
+    HandOver();
+}
+
+void Game::HandOver() {
+    GameState& s = state_;
+    const int seat = s.CurrentPlayer;
+    if (s.AllThrough == kTrue) {
+        s.TurnSubtotal += s.RollValue;
+        if (s.TurnSubtotal > kCheatLimit && settings_.CheatLevel[seat] != 0) {
+            board_.Inform("てめー、いかさましてるな！\n\n死んでもらいます！", Icon::Exclamation,
+                          "警告！");
+            s.RoundScore[seat] = 0;
+            AppendHistory(seat);
+            EndTurn();
+            return;
+        }
+        ShowSubtotal();
+        if (IsComputer()) {
+            Later(kComputerResultPause, &Game::AllThroughReroll);
+        } else {
+            AllThroughReroll();
+        }
+        return;
+    }
+
+    switch (outcome_) {
+        case RollOutcome::Poka:
+            if (s.RoundLeader != 0 && s.TurnNo % settings_.PlayerCount == 0) {
+                SettleRound();
+            } else if (IsComputer()) {
+                Later(kComputerResultPause, &Game::NextTurn);
+            } else {
+                NextTurn();
+            }
+            return;
+        case RollOutcome::OnePoka:
+            s.RoundScore[seat] -= 1000;
+            AppendHistory(seat);
+            if (s.RoundLeader != 0) {
+                EndTurn();
+            } else if (IsComputer()) {
+                Later(kComputerResultPause, &Game::NextTurn);
+            } else {
+                NextTurn();
+            }
+            return;
+        default:
+            break;
+    }
+
+    const int kind = settings_.PlayKind[seat];
+    if (kind == Manual) {
+        SetEnabled(Button::cmdYAMETORI, true);
+        SetEnabled(Button::cmdSAIFURU, false);
+        Await(Awaiting::Choice);
+    } else if (kind == AutoSteady) {
+        AutoTakeAll();
+    } else {
+        AutoTakeMinimum();
+    }
+}
+
+void Game::AllThroughReroll() {
+    GameState& s = state_;
+    s.TakenCount = 0;
+    s.DiceToRoll = 6;
+    if (IsComputer()) {
+        board_.SetText(Text::lblMESSAGE2, "ｵｰﾙ通しなのでｻｲｺﾛを振ります。");
+        SetEnabled(Button::cmdSAIFURU, false);
+        Later(kComputerRearmPause, &Game::RollDice);
+    } else {
+        board_.SetText(Text::lblMESSAGE2, "ｵｰﾙ通しなのでｻｲｺﾛを振って下さい。");
+        SetEnabled(Button::cmdSAIFURU, true);
+        SetEnabled(Button::cmdYAMETORI, false);
+        Await(Awaiting::Throw);
+    }
+}
+
+void Game::StopAndTake() {
+    GameState& s = state_;
+    const int seat = s.CurrentPlayer;
+    board_.SetText(Text::lblMESSAGE3, "");
+
+    // The dice already taken plus the whole latest throw, taken or not. Held
+    // in 32 bits: a long turn at fair dice can pass the 16-bit range.
+    const std::int32_t amount = s.TurnSubtotal + s.RollValue - s.RollTaken;
+    if (!s.Opened(seat) && amount < kOpeningMinimum) {
+        board_.Inform("500点以上ないとスタートできません。", Icon::Information, "注意");
+        if (!IsComputer()) Await(Awaiting::Choice);
+        return;
+    }
+
+    s.TurnSubtotal += s.RollValue - s.RollTaken;
+    ShowSubtotal();
+    s.RoundScore[seat] += s.TurnSubtotal;
+    EmptyDice(DieRow::picSAI);
+    EmptyDice(DieRow::picTORI);
+    AppendHistory(seat);
+
+    if (s.RoundScore[seat] >= kGoingOut) {
+        if (s.RoundLeader == 0 || s.RoundScore[s.RoundLeader] < s.RoundScore[seat]) {
+            s.RoundLeader = static_cast<std::int16_t>(seat);
+        }
+        PlayWave("BEL2.WAV");
+        board_.Inform(settings_.PlayerName[seat] + "が上がりです。", Icon::Exclamation,
+                      "Congratulation!");
+    }
+    EndTurn();
+}
+
+void Game::EndTurn() {
+    // The round is over once some seat has gone out and every seat has had
+    // the same number of turns.
+    if (state_.RoundLeader != 0 && state_.TurnNo % settings_.PlayerCount == 0) {
+        SettleRound();
+    } else {
+        NextTurn();
+    }
+}
+
+}  // namespace koroda

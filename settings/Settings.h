@@ -1,0 +1,76 @@
+#pragma once
+// The one settings record of a run: who plays, how, with which dice, and
+// whether sounds play. Each field's default, valid range and the rule that
+// brings an out-of-range value back into it are declared here and nowhere else.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace koroda {
+
+// Flags are -1 for true and 0 for false, in memory and in the file.
+inline constexpr std::int16_t kTrue = -1;
+inline constexpr std::int16_t kFalse = 0;
+
+enum PlayKindValue : std::int16_t { Manual = 0, AutoNormal = 1, AutoSteady = 2, AutoBold = 3 };
+
+// What becomes of a value read from the file that the game cannot play with.
+enum class OutOfRangeRule {
+    Nearest,      // the nearest valid value
+    SeatDefault,  // the seat's default
+    Zero,         // 0
+};
+
+struct IntRange {
+    std::int16_t min;
+    std::int16_t max;
+    OutOfRangeRule rule;
+    constexpr bool Contains(long long v) const { return v >= min && v <= max; }
+};
+
+inline constexpr IntRange kPlayerCountRange{2, 4, OutOfRangeRule::Nearest};
+// A kind the game does not know would play as the boldest computer; the seat's
+// own default is what the player most likely meant.
+inline constexpr IntRange kPlayKindRange{0, 3, OutOfRangeRule::SeatDefault};
+// An unknown level plays fair dice and the cheat dialog shows it as fair.
+inline constexpr IntRange kCheatLevelRange{0, 4, OutOfRangeRule::Zero};
+
+inline constexpr int kSeats = 4;
+
+struct SettingsDefaults {
+    std::int16_t SoundOn = kTrue;
+    std::int16_t PlayerCount = 2;
+    std::array<const char*, kSeats + 1> PlayerName{"", "あなた", "並野凡太", "堅物岩子", "捨鉢一八"};
+    std::array<std::int16_t, kSeats + 1> PlayKind{0, Manual, AutoNormal, AutoSteady, AutoBold};
+    std::array<std::int16_t, kSeats + 1> CheatLevel{0, 0, 0, 0, 0};
+};
+inline constexpr SettingsDefaults kDefaults{};
+
+// Seats are numbered 1 to 4; element 0 of each array is unused so that the
+// code reads like the rules.
+struct Settings {
+    std::int16_t PlayerCount = 0;
+    std::array<std::string, kSeats + 1> PlayerName{};
+    std::array<std::int16_t, kSeats + 1> PlayKind{};
+    std::array<std::int16_t, kSeats + 1> CheatLevel{};
+    std::int16_t SoundOn = 0;
+    std::int16_t DialogCancelled = 0;
+
+    // The record as a first run without a settings file has it.
+    static Settings Defaults() {
+        Settings s;
+        s.SoundOn = kDefaults.SoundOn;
+        s.PlayerCount = kDefaults.PlayerCount;
+        for (int seat = 1; seat <= kSeats; ++seat) {
+            s.PlayerName[seat] = kDefaults.PlayerName[seat];
+            s.PlayKind[seat] = kDefaults.PlayKind[seat];
+            s.CheatLevel[seat] = kDefaults.CheatLevel[seat];
+        }
+        return s;
+    }
+
+    bool operator==(const Settings&) const = default;
+};
+
+}  // namespace koroda

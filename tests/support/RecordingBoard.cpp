@@ -1,0 +1,177 @@
+#include "RecordingBoard.h"
+
+#include <stdexcept>
+
+namespace koroda::testing {
+
+std::string NameOf(Text element) {
+    switch (element) {
+        case Text::lblKAISEN: return "lblKAISEN";
+        case Text::lblJUNBAN: return "lblJUNBAN";
+        case Text::lblMESSAGE1: return "lblMESSAGE1";
+        case Text::lblMESSAGE2: return "lblMESSAGE2";
+        case Text::lblMESSAGE3: return "lblMESSAGE3";
+        case Text::lblSYOUKEI: return "lblSYOUKEI";
+        case Text::lblSOTEN: return "lblSOTEN";
+    }
+    return "?";
+}
+
+std::string NameOf(SeatText element, int index) {
+    switch (element) {
+        case SeatText::Name: return "Text" + std::to_string(index + 1);
+        case SeatText::Total: return "lblSOUKEI(" + std::to_string(index) + ")";
+        case SeatText::ColumnHead: return "lblNAME(" + std::to_string(index) + ")";
+    }
+    return "?";
+}
+
+std::string NameOf(Button button) {
+    return button == Button::cmdSAIFURU ? "cmdSAIFURU" : "cmdYAMETORI";
+}
+
+namespace {
+std::string ListName(List list, int index) {
+    return list == List::List1 ? "List1" : "lstTOKTEN(" + std::to_string(index) + ")";
+}
+std::string RowName(DieRow row, int slot) {
+    return (row == DieRow::picSAI ? "picSAI(" : "picTORI(") + std::to_string(slot) + ")";
+}
+bool Matches(const std::string& what, std::initializer_list<std::string_view> prefixes) {
+    if (prefixes.size() == 0) return true;
+    for (std::string_view p : prefixes) {
+        if (std::string_view(what).substr(0, p.size()) == p) return true;
+    }
+    return false;
+}
+}  // namespace
+
+void RecordingBoard::Record(std::string what) {
+    if (logging) events_.push_back({now_, std::move(what)});
+}
+
+void RecordingBoard::SetText(Text element, const std::string& text) {
+    texts_[static_cast<int>(element)] = text;
+    Record(NameOf(element) + "=" + text);
+}
+
+void RecordingBoard::SetSeatText(SeatText element, int index, const std::string& text) {
+    seatTexts_[{static_cast<int>(element), index}] = text;
+    Record(NameOf(element, index) + "=" + text);
+}
+
+void RecordingBoard::SetEnabled(Button button, bool enabled) {
+    enabled_[static_cast<int>(button)] = enabled;
+    Record(NameOf(button) + (enabled ? "=on" : "=off"));
+}
+
+void RecordingBoard::ShowDie(DieRow row, int slot, int face) {
+    if (slot < 0 || slot > 5) throw std::out_of_range("die slot " + std::to_string(slot));
+    dice_[static_cast<int>(row)][slot] = face;
+    Record(RowName(row, slot) + "=" + (face == kNoFace ? std::string("empty") : std::to_string(face)));
+}
+
+void RecordingBoard::ShowSeat(int index, bool visible) {
+    seatVisible_[index] = visible;
+    Record("seat(" + std::to_string(index) + (visible ? ")=shown" : ")=hidden"));
+}
+
+void RecordingBoard::ClearList(List list, int index) {
+    lists_[{static_cast<int>(list), index}].clear();
+    Record(ListName(list, index) + " cleared");
+}
+
+void RecordingBoard::AppendToList(List list, int index, const std::string& entry) {
+    lists_[{static_cast<int>(list), index}].push_back(entry);
+    Record(ListName(list, index) + "+=" + entry);
+}
+
+void RecordingBoard::ShowCupFrame(int frame) {
+    cupFrame_ = frame;
+    Record("picCUP0=" + std::to_string(frame));
+}
+
+void RecordingBoard::Inform(const std::string& text, Icon icon, const std::string& title) {
+    const std::string kind = icon == Icon::Information ? "information" : "exclamation";
+    messages_.push_back({text, title, kind});
+    Record("Inform[" + title + "," + kind + "] " + text);
+}
+
+bool RecordingBoard::AskYesNo(const std::string& text, const std::string& title) {
+    messages_.push_back({text, title, "question"});
+    bool answer = defaultAnswer;
+    if (onAsk) {
+        answer = onAsk(text, title);
+    } else if (!answers.empty()) {
+        answer = answers.front();
+        answers.pop_front();
+    }
+    Record("AskYesNo[" + title + "] " + text + (answer ? " -> Yes" : " -> No"));
+    return answer;
+}
+
+void RecordingBoard::ShowScoreHistory() {
+    ++scoreHistoryShown_;
+    Record("SOTEN shown");
+}
+
+void RecordingBoard::PlayWave(const std::string& name) { Record("sound " + name); }
+
+void RecordingBoard::After(int ms, std::function<void()> step) {
+    pending_ = std::move(step);
+    pendingDelay_ = ms;
+    Record("pause " + std::to_string(ms));
+}
+
+void RecordingBoard::CancelPending() { pending_ = nullptr; }
+
+bool RecordingBoard::RunNext() {
+    if (!pending_) return false;
+    auto step = std::move(pending_);
+    pending_ = nullptr;
+    now_ += pendingDelay_;
+    ++stepsRun_;
+    step();
+    return true;
+}
+
+std::size_t RecordingBoard::RunUntilIdle(std::size_t maxSteps) {
+    std::size_t run = 0;
+    while (run < maxSteps && RunNext()) ++run;
+    return run;
+}
+
+std::vector<std::string> RecordingBoard::Log(std::initializer_list<std::string_view> prefixes) const {
+    std::vector<std::string> out;
+    for (const Event& e : events_) {
+        if (Matches(e.what, prefixes)) out.push_back(e.what);
+    }
+    return out;
+}
+
+std::vector<std::string> RecordingBoard::Timeline(
+    std::initializer_list<std::string_view> prefixes) const {
+    std::vector<std::string> out;
+    for (const Event& e : events_) {
+        if (Matches(e.what, prefixes)) out.push_back("@" + std::to_string(e.time) + " " + e.what);
+    }
+    return out;
+}
+
+std::string RecordingBoard::text(Text element) const {
+    auto it = texts_.find(static_cast<int>(element));
+    return it == texts_.end() ? std::string() : it->second;
+}
+
+std::string RecordingBoard::seatText(SeatText element, int index) const {
+    auto it = seatTexts_.find({static_cast<int>(element), index});
+    return it == seatTexts_.end() ? std::string() : it->second;
+}
+
+const std::vector<std::string>& RecordingBoard::list(List list, int index) const {
+    static const std::vector<std::string> kEmpty;
+    auto it = lists_.find({static_cast<int>(list), index});
+    return it == lists_.end() ? kEmpty : it->second;
+}
+
+}  // namespace koroda::testing
