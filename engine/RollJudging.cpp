@@ -1,5 +1,7 @@
 #include "RollJudging.h"
 
+#include <bit>
+
 #include "GameState.h"
 #include "NumText.h"
 
@@ -9,100 +11,112 @@ namespace {
 
 constexpr std::uint8_t kAllSix = 0x3F;
 
-// Scores the 1s and 5s among the dice whose value is not `except`, and marks
-// them and the dice of `except` scorable.
-struct Singles {
-    int points = 0;
-    std::uint8_t scorable = 0;
-    bool left = false;  // some die scores nothing
+// What a set of three to six dice scores per point of its stored value.
+constexpr std::array<int, 7> kSetMultiplier{0, 0, 0, 100, 200, 400, 1000};
+// Outcome of a throw that is not one of the whole patterns, by its largest
+// count; below four the singles decide further.
+constexpr std::array<RollOutcome, 7> kByLargestCount{
+    RollOutcome::Scoring,    RollOutcome::Scoring,     RollOutcome::Scoring,
+    RollOutcome::Scoring,    RollOutcome::FourOfAKind, RollOutcome::FiveOfAKind,
+    RollOutcome::SixOfAKind,
 };
-
-Singles ScoreSingles(const std::array<std::int16_t, 7>& values, int n, int except) {
-    Singles s;
-    for (int p = 1; p <= n; ++p) {
-        const int v = values[p];
-        const std::uint8_t bit = static_cast<std::uint8_t>(1u << (p - 1));
-        if (v == except) {
-            s.scorable |= bit;
-        } else if (v == kStoredOne) {
-            s.points += 100;
-            s.scorable |= bit;
-        } else if (v == 5) {
-            s.points += 50;
-            s.scorable |= bit;
-        } else {
-            s.left = true;
-        }
-    }
-    return s;
-}
 
 Judgement Whole(RollOutcome outcome, int value) {
     return {outcome, static_cast<std::int16_t>(value), kAllSix, true};
 }
 
-// A set (of `setValue`, worth `setPoints`) with the other 1s and 5s.
-Judgement WithSingles(const std::array<std::int16_t, 7>& values, int n, int setValue,
-                      int setPoints, RollOutcome outcome) {
-    const Singles s = ScoreSingles(values, n, setValue);
-    return {outcome, static_cast<std::int16_t>(setPoints + s.points), s.scorable, !s.left};
+// Each stored value has a field: four bits of a word for its count, six bits
+// of another for the positions showing it. The fields run in the order that
+// breaks ties between equal counts, faces 2 to 6 before face 1, so the
+// lowest field wins.
+constexpr std::array<std::int16_t, 6> kValueOfField{2, 3, 4, 5, 6, kStoredOne};
+constexpr int kFieldOfFive = 3;
+constexpr int kFieldOfOne = 5;
+constexpr std::uint32_t kFields = 0x111111;  // a one in each count field
+constexpr std::uint32_t kBit3s = 8 * kFields;
+
+// What one die of each stored value adds: one to its field's count, and
+// its field's bit for position 1.
+constexpr auto kCountOf = [] {
+    std::array<std::uint32_t, 11> add{};
+    for (int field = 0; field < 6; ++field) add[kValueOfField[field]] = 1u << (4 * field);
+    return add;
+}();
+constexpr auto kPositionOf = [] {
+    std::array<std::uint64_t, 11> add{};
+    for (int field = 0; field < 6; ++field) add[kValueOfField[field]] = 1ull << (6 * field);
+    return add;
+}();
+
+// Bit 3 of each count field that holds k or more: a count of at most 6 plus
+// 8 - k carries into bit 3 exactly then.
+constexpr std::uint32_t AtLeast(std::uint32_t counts, int k) {
+    return (counts + static_cast<std::uint32_t>(8 - k) * kFields) & kBit3s;
+}
+
+// How many count fields have bit 3 set.
+constexpr int FieldsSet(std::uint32_t bit3s) {
+    return static_cast<int>((((bit3s >> 3) * kFields) >> 20) & 0xF);
 }
 
 }  // namespace
 
+// One pass over the dice gathers each value's count and positions; the rest
+// is arithmetic on those, with few branches, since judging runs on every throw.
 Judgement ClassifyRoll(const std::array<std::int16_t, 7>& values, int n, bool onePokaPossible) {
-    std::array<int, 11> count{};
-    for (int p = 1; p <= n; ++p) ++count[values[p]];
+    std::uint32_t counts = 0;
+    std::uint64_t where = 0;
+#pragma GCC unroll 6
+    for (int p = 1; p <= 6; ++p) {
+        if (p > n) break;
+        counts += kCountOf[values[p]];
+        where |= kPositionOf[values[p]] << (p - 1);
+    }
+    auto count = [counts](int field) { return static_cast<int>((counts >> (4 * field)) & 0xF); };
+    auto at = [where](int field) {
+        return static_cast<std::uint8_t>((where >> (6 * field)) & 0x3F);
+    };
 
-    // Among equal counts the lowest stored value wins, so faces 2 to 6 come before face 1.
+    // The largest count is how many k there are that some field reaches.
     int top = 0;
-    int topValue = 0;
-    int countsOfTwo = 0;
-    int countsOfThree = 0;
-    int otherTriple = 0;
-    for (int v = 2; v <= 10; ++v) {
-        if (count[v] > top) {
-            top = count[v];
-            topValue = v;
+#pragma GCC unroll 6
+    for (int k = 1; k <= 6; ++k) top += AtLeast(counts, k) != 0;
+    // With no dice every field counts 0 and field 0 is as good as any.
+    const std::uint32_t largest = top == 0 ? kBit3s : AtLeast(counts, top);
+    const int topField = std::countr_zero(largest) / 4;
+    const int topValue = kValueOfField[topField];
+    const int pairs = FieldsSet(AtLeast(counts, 2) & ~AtLeast(counts, 3));
+    const std::uint32_t setsOfThree = AtLeast(counts, 3) & ~AtLeast(counts, 4);
+
+    // Throws in which every die scores as one pattern.
+    const bool nikoNiko = (top == 4 && pairs > 0) || (top == 2 && pairs == 3);
+    const bool twoSets = top == 3 && FieldsSet(setsOfThree) == 2;
+    const bool straight = top == 1 && n == 6;
+    if (nikoNiko || twoSets || straight) {
+        if (twoSets) {
+            const int otherValue = kValueOfField[(std::bit_width(setsOfThree) - 1) / 4];
+            return Whole(RollOutcome::AllScoring, (topValue + otherValue) * 100);
         }
-        if (count[v] == 2) ++countsOfTwo;
-        if (count[v] == 3) {
-            ++countsOfThree;
-            if (v != topValue) otherTriple = v;
-        }
+        return straight ? Whole(RollOutcome::Straight, 3000) : Whole(RollOutcome::NikoNiko, 2000);
     }
 
-    switch (top) {
-        case 6:
-            return Whole(RollOutcome::SixOfAKind, topValue * 1000);
-        case 5:
-            return WithSingles(values, n, topValue, topValue * 400, RollOutcome::FiveOfAKind);
-        case 4:
-            if (countsOfTwo > 0) return Whole(RollOutcome::NikoNiko, 2000);
-            return WithSingles(values, n, topValue, topValue * 200, RollOutcome::FourOfAKind);
-        case 3: {
-            if (countsOfThree == 2) return Whole(RollOutcome::AllScoring, (topValue + otherTriple) * 100);
-            Judgement j = WithSingles(values, n, topValue, topValue * 100, RollOutcome::Scoring);
-            if (j.allThrough) j.outcome = RollOutcome::AllScoring;
-            return j;
+    // Otherwise a set of three or more with the other 1s and 5s, or the 1s
+    // and 5s alone.
+    const bool set = top >= 3;
+    const int ones = set && topField == kFieldOfOne ? 0 : count(kFieldOfOne);
+    const int fives = set && topField == kFieldOfFive ? 0 : count(kFieldOfFive);
+    Judgement j;
+    j.value = static_cast<std::int16_t>(topValue * kSetMultiplier[top] + 100 * ones + 50 * fives);
+    j.scorable =
+        static_cast<std::uint8_t>(at(kFieldOfOne) | at(kFieldOfFive) | (set ? at(topField) : 0));
+    j.allThrough = j.scorable == (1u << n) - 1;
+    j.outcome = kByLargestCount[top];
+    if (top < 4) {
+        if (j.allThrough) {
+            j.outcome = RollOutcome::AllScoring;
+        } else if (j.value == 0) {
+            j.outcome = onePokaPossible && n == 6 ? RollOutcome::OnePoka : RollOutcome::Poka;
         }
-        case 2:
-            if (countsOfTwo == 3) return Whole(RollOutcome::NikoNiko, 2000);
-            break;
-        case 1:
-            if (n == 6) return Whole(RollOutcome::Straight, 3000);
-            onePokaPossible = false;
-            break;
-        default:
-            break;
-    }
-
-    // Only single 1s and 5s can score.
-    Judgement j = WithSingles(values, n, -1, 0, RollOutcome::Scoring);
-    if (j.allThrough) {
-        j.outcome = RollOutcome::AllScoring;
-    } else if (j.value == 0) {
-        j.outcome = (onePokaPossible && n == 6) ? RollOutcome::OnePoka : RollOutcome::Poka;
     }
     return j;
 }

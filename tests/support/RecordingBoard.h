@@ -39,6 +39,8 @@ public:
     // --- driving the clock ---
     bool HasPending() const { return static_cast<bool>(pending_); }
     int PendingDelay() const { return pendingDelay_; }
+    // A copy of the pending step, to run it late as a slow timer might.
+    std::function<void()> PendingStep() const { return pending_; }
     // Advances the clock to the pending step and runs it; false when none.
     bool RunNext();
     // Runs steps until none is pending or maxSteps have run; returns the count.

@@ -1,0 +1,36 @@
+// The program: the application object, Japanese for Qt's own texts, the
+// font substitutions, and the game table.
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTimer>
+#include <QTranslator>
+
+#include "Fonts.h"
+#include "MainForm.h"
+#include "Random.h"
+#include "WaveSoundPlayer.h"
+#include "settings/Settings.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("koroda"));
+    QApplication::setApplicationDisplayName(QStringLiteral("コロダダイス"));
+
+    // Message-box buttons and text-box menus read Japanese.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTranslator);
+    }
+    koroda::InstallFontSubstitutions();
+
+    koroda::Settings settings;
+    koroda::ClockRandom random;
+    koroda::WaveSoundPlayer sound;
+    koroda::MAINFORM window(settings, random, sound);
+    window.show();
+    QTimer::singleShot(0, &sound, [&sound] { sound.LoadAll(); });
+    return app.exec();
+}

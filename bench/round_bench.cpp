@@ -1,0 +1,32 @@
+// A whole round of four computer seats on the silent board.
+
+#include <benchmark/benchmark.h>
+
+#include "Game.h"
+#include "SilentBoard.h"
+
+namespace koroda {
+namespace {
+
+void BM_FourSeatRound(benchmark::State& state) {
+    SilentBoard board;
+    Settings settings = Settings::Defaults();
+    settings.PlayerCount = 4;
+    settings.SoundOn = kFalse;
+    settings.PlayKind = {0, AutoNormal, AutoSteady, AutoBold, AutoNormal};
+    SeededRandom random(1);
+    Game game(board, settings, random);
+    std::int64_t throws = 0;
+    board.onThrow = [&](const std::string&) { ++throws; };
+    for (auto _ : state) {
+        game.StartGame();
+        board.Run();  // the continue prompt is answered No
+    }
+    state.SetItemsProcessed(throws);
+    state.counters["throws_per_round"] =
+        benchmark::Counter(static_cast<double>(throws), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FourSeatRound);
+
+}  // namespace
+}  // namespace koroda

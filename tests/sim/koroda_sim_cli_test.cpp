@@ -1,0 +1,131 @@
+// koroda-sim as its users meet it: the program itself, run with arguments,
+// judged by its exit status and what it prints.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <numeric>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::vector<std::string> out;
+    std::vector<std::string> err;
+};
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+Outcome Sim(const std::string& args) {
+    const std::string out = ::testing::TempDir() + "koroda_sim_out.txt";
+    const std::string err = ::testing::TempDir() + "koroda_sim_err.txt";
+    const std::string command =
+        "'" + std::string(KORODA_SIM) + "' " + args + " >'" + out + "' 2>'" + err + "'";
+    const int raw = std::system(command.c_str());
+    Outcome o;
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    o.out = Lines(out);
+    o.err = Lines(err);
+    return o;
+}
+
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> cells;
+    std::stringstream in(line);
+    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+    return cells;
+}
+
+TEST(KorodaSimCommandLine, ABadArgumentIsNamedAndExitsWith2) {
+    struct Case {
+        const char* args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"--rounds 0", "--rounds"},
+        {"--rounds ten", "--rounds"},
+        {"--rounds", "--rounds"},
+        {"--seats normal", "--seats"},
+        {"--seats normal,steady,bold,normal,steady", "--seats"},
+        {"--seats normal,wild", "--seats"},
+        {"--cheat 1,2", "--cheat"},
+        {"--seats bold,bold --cheat 0,5", "--cheat"},
+        {"--seed -3", "--seed"},
+        {"--fast", "--fast"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome o = Sim(c.args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_TRUE(o.out.empty());
+        ASSERT_EQ(o.err.size(), 1u);
+        EXPECT_NE(o.err[0].find(c.named), std::string::npos) << o.err[0];
+    }
+}
+
+TEST(KorodaSimCommandLine, CsvHasOneRowPerSeatAndASummary) {
+    const Outcome o = Sim("--rounds 300 --seats bold,steady,normal --cheat 0,4,1 --seed 3 --csv");
+    ASSERT_EQ(o.status, 0);
+    ASSERT_EQ(o.out.size(), 5u);
+    EXPECT_EQ(o.out[0],
+              "seat,kind,cheat,rounds_won,mean_points,stderr_points,game_total,penalties,onepoka");
+    const std::regex row(
+        R"(\d,(normal|steady|bold),[0-4],\d+,-?\d+\.\d\d,\d+\.\d\d,-?\d+,\d+,\d+)");
+    const char* kinds[] = {"bold", "steady", "normal"};
+    const char* levels[] = {"0", "4", "1"};
+    long wins = 0;
+    long long total = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::string& line = o.out[1 + i];
+        EXPECT_TRUE(std::regex_match(line, row)) << line;
+        const std::vector<std::string> cells = Split(line);
+        ASSERT_EQ(cells.size(), 9u);
+        EXPECT_EQ(cells[0], std::to_string(i + 1));
+        EXPECT_EQ(cells[1], kinds[i]);
+        EXPECT_EQ(cells[2], levels[i]);
+        wins += std::stol(cells[3]);
+        total += std::stoll(cells[6]);
+    }
+    EXPECT_EQ(wins, 300);
+    EXPECT_EQ(total, 0);
+    EXPECT_TRUE(std::regex_match(
+        o.out[4],
+        std::regex(R"(# rounds=300 turns=\d+ throws=\d+ elapsed_ms=\d+ throws_per_s=\d+)")))
+        << o.out[4];
+}
+
+TEST(KorodaSimCommandLine, TheSameSeedGivesTheSameTable) {
+    const Outcome a = Sim("--rounds 200 --seed 12345 --csv");
+    const Outcome b = Sim("--rounds 200 --seed 12345 --csv");
+    const Outcome c = Sim("--rounds 200 --seed 12346 --csv");
+    ASSERT_EQ(a.status, 0);
+    ASSERT_EQ(a.out.size(), 5u);  // the default three seats
+    // All but the summary, whose time differs from run to run.
+    const std::vector<std::string> rowsA(a.out.begin(), a.out.end() - 1);
+    EXPECT_EQ(rowsA, std::vector<std::string>(b.out.begin(), b.out.end() - 1));
+    EXPECT_NE(rowsA, std::vector<std::string>(c.out.begin(), c.out.end() - 1));
+}
+
+TEST(KorodaSimCommandLine, TheTableReadsAsATable) {
+    const Outcome o = Sim("--rounds 100 --seats normal,bold --seed 8");
+    ASSERT_EQ(o.status, 0);
+    ASSERT_GE(o.out.size(), 6u);
+    EXPECT_NE(o.out[0].find("seed 8"), std::string::npos) << o.out[0];
+    const std::regex seat(R"(\s+[12]\s+(normal|bold)\s+0\s+\d+\s+\d+\.\d%.*)");
+    int rows = 0;
+    for (const std::string& line : o.out) rows += std::regex_match(line, seat);
+    EXPECT_EQ(rows, 2);
+}
+
+}  // namespace

@@ -1,0 +1,433 @@
+// The game table as a player meets it: real widgets, real timers, a scripted
+// random source and a sound player that only remembers what it was asked.
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "DataFiles.h"
+#include "Fonts.h"
+#include "HelpViewer.h"
+#include "MainForm.h"
+#include "ScriptedRandom.h"
+#include "SoundPlayer.h"
+#include "settings/SettingsFile.h"
+#include "Twips.h"
+
+using namespace koroda;
+
+namespace {
+
+class FakeSound : public SoundPlayer {
+public:
+    void Play(const QString& name) override { played << name; }
+    QStringList played;
+};
+
+// Presses the default button of the next message box that opens, and
+// remembers its text.
+class MessageBoxAnswerer : public QObject {
+public:
+    explicit MessageBoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                titles << box->windowTitle();
+                QAbstractButton* b = box->button(m_answer);
+                if (!b) b = box->buttons().value(0);
+                b->click();
+            }
+        });
+        m_timer.start();
+    }
+    QStringList texts;
+    QStringList titles;
+
+private:
+    QMessageBox::StandardButton m_answer;
+    QTimer m_timer;
+};
+
+}  // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
+
+    void init() {
+        // Every test runs in a folder of its own, where KORODA.INI lands.
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_oldDir = QDir::currentPath();
+        QDir::setCurrent(m_dir->path());
+        m_random = std::make_unique<testing::ScriptedRandom>();
+        // Faces of 2 once the script is used up: a chain the test no longer
+        // watches can go on without a fault.
+        m_random->whenEmpty = testing::ScriptedRandom::For(2, 6);
+        m_settings = Settings{};
+        m_sound.played.clear();
+    }
+
+    void cleanup() {
+        m_window.reset();
+        QDir::setCurrent(m_oldDir);
+        m_dir.reset();
+    }
+
+    void controlsStandAtTheirPlaces_data();
+    void controlsStandAtTheirPlaces();
+    void startsIdleWithTheSettingsRead();
+    void menusAsTheTableGivesThem();
+    void personPlaysATurnByClicks();
+    void computerStepsKeepTheirPauses();
+    void clicksOnAComputersDiceChangeNothing();
+    void newGameDuringAComputersShakeDropsTheOldChain();
+    void soundMenuTogglesAndSilencesThrows();
+    void enterPressesThrowOnlyWhenEnabled();
+    void helpOpensBesideTheGameOrSaysItIsMissing();
+    void closingWritesTheSettingsFile();
+
+private:
+    MAINFORM& Window() {
+        if (!m_window) {
+            m_window = std::make_unique<MAINFORM>(m_settings, *m_random, m_sound);
+            m_window->show();
+            m_window->activateWindow();
+            [[maybe_unused]] bool active = QTest::qWaitForWindowActive(m_window.get());
+        }
+        return *m_window;
+    }
+    template <class T>
+    T* Find(const QString& name) {
+        return Window().findChild<T*>(name);
+    }
+    void WriteIni(const QByteArray& bytes) {
+        QFile f("KORODA.INI");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // A two-seat file: seat 1 played as given, seat 2 by the computer.
+    void TwoSeats(int kind1, int kind2, bool sound = true) {
+        Settings s = Settings::Defaults();
+        s.SoundOn = sound ? kTrue : kFalse;
+        s.PlayKind[1] = static_cast<std::int16_t>(kind1);
+        s.PlayKind[2] = static_cast<std::int16_t>(kind2);
+        WriteIni(FormatSettings(s));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_oldDir;
+    std::unique_ptr<testing::ScriptedRandom> m_random;
+    Settings m_settings;
+    FakeSound m_sound;
+    std::unique_ptr<MAINFORM> m_window;
+};
+
+void MainFormTest::controlsStandAtTheirPlaces_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<bool>("visible");
+    auto row = [](const char* name, int l, int t, int w, int h, bool visible = true) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QRect(l, t, w, h) << visible;
+    };
+    row("lblMESSAGE1", 600, 600, 4335, 375);
+    row("lblMESSAGE2", 600, 960, 4335, 375);
+    row("Picture7", 840, 1560, 4095, 735);
+    row("picTORI_0", 960, 1680, 495, 495);
+    row("picTORI_5", 3960, 1680, 495, 495);
+    row("picTORI00", 4440, 1680, 495, 495, false);
+    row("picSAIME_0", 960, 2400, 495, 495, false);
+    row("picSAI_0", 960, 2520, 495, 495);
+    row("picSAI_5", 3960, 2520, 495, 495);
+    row("picNOSAIME", 4680, 2520, 495, 495);
+    row("lblMESSAGE3", 720, 3240, 4455, 375);
+    row("Label1", 720, 4080, 975, 375);
+    row("lblSYOUKEI", 1680, 4080, 855, 270);
+    row("picCUP0", 3120, 4080, 1812, 1812);
+    row("picCUP1", 3120, 3960, 1812, 1812, false);
+    row("picCUP2", 3120, 3960, 1812, 1812, false);
+    row("picCUP3", 3120, 4080, 1812, 1812, false);
+    row("cmdSAIFURU", 1200, 4800, 1335, 495);
+    row("cmdYAMETORI", 1200, 5520, 1335, 495);
+    row("Text1", 5520, 600, 1455, 405);
+    row("Text2", 7200, 600, 1455, 405);
+    row("Text3", 5520, 3480, 1455, 405);
+    row("Text4", 7200, 3480, 1455, 405);
+    row("lstTOKTEN_0", 5520, 960, 1455, 1860);
+    row("lstTOKTEN_1", 7200, 960, 1455, 1860);
+    row("lstTOKTEN_2", 5520, 3840, 1455, 1860);
+    row("lstTOKTEN_3", 7200, 3840, 1455, 1860);
+}
+
+void MainFormTest::controlsStandAtTheirPlaces() {
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    QFETCH(bool, visible);
+    auto* w = Find<QWidget>(name);
+    QVERIFY2(w, qPrintable(name));
+    QCOMPARE(w->geometry(), TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    QCOMPARE(w->isVisible(), visible);
+    QCOMPARE(w->parentWidget()->size(), MAINFORM::ClientSize());
+}
+
+void MainFormTest::startsIdleWithTheSettingsRead() {
+    WriteIni("0\r\n");
+    MAINFORM& w = Window();
+    QCOMPARE(w.windowTitle(), QString("Koroda Dice for Windows95"));
+    QCOMPARE(MAINFORM::ClientSize(), QSize(623, 431));
+    QCOMPARE(Find<QLabel>("lblKAISEN")->text(), QString("第 0回戦 "));
+    QCOMPARE(Find<QLabel>("lblKAISEN")->pos(), TwipsRect(840, 120, 1, 1).topLeft());
+    QCOMPARE(Find<QLabel>("Label3")->text(), QString("順番："));
+    QCOMPARE(Find<QLabel>("lblSYOUKEI")->text(), QString("0"));
+    QCOMPARE(Find<QLabel>("lblSOUKEI_2")->text(), QString("0"));
+    QCOMPARE(Find<QLabel>("lblSOUKEI_3")->pos(), TwipsRect(7200, 5880, 1, 1).topLeft());
+    QVERIFY(!Find<QPushButton>("cmdSAIFURU")->isEnabled());
+    QVERIFY(!Find<QPushButton>("cmdYAMETORI")->isEnabled());
+    QVERIFY(Find<QLabel>("lblMESSAGE1")->text().isEmpty());
+    // A first line of 0 turns the sound off, and the menu shows it.
+    QCOMPARE(m_settings.SoundOn, kFalse);
+    QVERIFY(!Find<QAction>("mnuSOUND")->isChecked());
+    QCOMPARE(m_settings.PlayerName[1], std::string("あなた"));
+    // Resizing moves nothing.
+    const QRect before = Find<QWidget>("picSAI_3")->geometry();
+    w.resize(w.width() + 200, w.height() + 150);
+    QTest::qWait(20);
+    QCOMPARE(Find<QWidget>("picSAI_3")->geometry(), before);
+}
+
+void MainFormTest::menusAsTheTableGivesThem() {
+    Window();
+    struct Entry {
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+    };
+    const Entry entries[] = {
+        {"mnuKAISI", "ゲーム開始(&S)", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"mnuNINZU", "ゲームの人数(&N)", {}},
+        {"mnuHYOJI", "総得点表示(&D)", {}},
+        {"mnuEND", "終了(&X)", {}},
+        {"mnuSOUND", "サウンド(&S)", {}},
+        {"mnuIKASAMA", "いかさま設定(&I)", {}},
+        {"mnuHELPFILE", "遊び方について(&H)", QKeySequence(Qt::Key_F1)},
+        {"mnuABOUT", "ﾊﾞｰｼﾞｮﾝ情報(&A)", {}},
+    };
+    for (const Entry& e : entries) {
+        auto* action = Find<QAction>(e.name);
+        QVERIFY2(action, e.name);
+        QCOMPARE(action->text(), QString::fromUtf8(e.caption));
+        QCOMPARE(action->shortcut(), e.shortcut);
+        QVERIFY(action->isEnabled());
+    }
+    const QList<QAction*> bar = Window().menuBar()->actions();
+    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar[0]->text(), QString("ｹﾞｰﾑ(&G)"));
+    QCOMPARE(bar[1]->text(), QString("ｵﾌﾟｼｮﾝ(&O)"));
+    QCOMPARE(bar[2]->text(), QString("ﾍﾙﾌﾟ(&H)"));
+    const QList<QAction*> game = bar[0]->menu()->actions();
+    QCOMPARE(game.size(), 5);
+    QVERIFY(game[3]->isSeparator());
+    QCOMPARE(game[3]->objectName(), QString("mnuSEP"));
+    const QList<QAction*> help = bar[2]->menu()->actions();
+    QVERIFY(help[1]->isSeparator());
+    QCOMPARE(help[1]->objectName(), QString("mnuSEP2"));
+    QVERIFY(Find<QAction>("mnuSOUND")->isCheckable());
+}
+
+void MainFormTest::personPlaysATurnByClicks() {
+    TwoSeats(0, 1);
+    MAINFORM& w = Window();
+    auto* throwButton = Find<QPushButton>("cmdSAIFURU");
+    auto* stopButton = Find<QPushButton>("cmdYAMETORI");
+
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(throwButton->isEnabled());
+    QCOMPARE(Find<QLabel>("lblMESSAGE1")->text(), QString("あなたの番です"));
+    QCOMPARE(Find<QLabel>("lblMESSAGE2")->text(), QString("サイコロを振って下さい。"));
+
+    m_random->Faces({3, 1, 1, 4, 1, 6});
+    QTest::mouseClick(throwButton, Qt::LeftButton);
+    QVERIFY(w.game().Shaking());
+    QTRY_COMPARE_WITH_TIMEOUT(Find<QLabel>("lblMESSAGE3")->text(), QString(" 1000点です"), 5000);
+    QVERIFY(stopButton->isEnabled());
+    QVERIFY(!throwButton->isEnabled());
+
+    // One click takes the whole set of 1s into the tray.
+    QTest::mouseClick(Find<QWidget>("picSAI_2"), Qt::LeftButton);
+    QCOMPARE(Find<QLabel>("lblSYOUKEI")->text(), QString(" 1000"));
+    QCOMPARE(w.game().State().TakenCount, 3);
+    QVERIFY(throwButton->isEnabled());
+    QVERIFY(Find<QLabel>("lblMESSAGE3")->text().isEmpty());
+    QVERIFY(w.IsDieSlotEmpty(1) && w.IsDieSlotEmpty(2) && w.IsDieSlotEmpty(4));
+
+    m_random->Faces({5, 3, 4});
+    QTest::mouseClick(throwButton, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(Find<QLabel>("lblMESSAGE3")->text(), QString(" 50点です"), 5000);
+    QCOMPARE(w.game().State().DiceToRoll, 3);
+
+    // Stopping banks the 5 left on the table as well.
+    QTest::mouseClick(stopButton, Qt::LeftButton);
+    QCOMPARE(Find<QLabel>("lblSYOUKEI")->text(), QString(" 1050"));
+    auto* history = Find<QListWidget>("lstTOKTEN_0");
+    QCOMPARE(history->count(), 1);
+    QCOMPARE(history->item(0)->text(), QString("  1050"));
+    QCOMPARE(history->currentRow(), 0);
+    QVERIFY(m_sound.played.contains("DING.WAV"));
+    QVERIFY(m_sound.played.contains("KARAKARA.WAV"));
+}
+
+void MainFormTest::computerStepsKeepTheirPauses() {
+    TwoSeats(1, 1);
+    MAINFORM& w = Window();
+    QList<QPair<int, qint64>> steps;
+    connect(&w, &MAINFORM::stepRun, [&steps](int asked, qint64 waited) { steps.append({asked, waited}); });
+    // A single 1 is taken and never enough to stop; the five dice bust.
+    m_random->Faces({1, 2, 3, 4, 6, 6});
+    m_random->Faces({2, 3, 4, 6, 6});
+    w.game().StartGame();
+    QTRY_COMPARE_WITH_TIMEOUT(w.game().State().CurrentPlayer, 2, 15000);
+    QVERIFY(steps.size() > 30);
+    for (const auto& [asked, waited] : steps) {
+        QVERIFY2(waited >= asked, qPrintable(QString("%1 ms step ran after %2 ms").arg(asked).arg(waited)));
+        QVERIFY2(waited <= asked + 250, qPrintable(QString("%1 ms step ran after %2 ms").arg(asked).arg(waited)));
+    }
+    QCOMPARE(Find<QLabel>("lblMESSAGE3")->text(), QString("ポカです！　 0点"));
+}
+
+void MainFormTest::clicksOnAComputersDiceChangeNothing() {
+    TwoSeats(1, 1);
+    MAINFORM& w = Window();
+    m_random->Faces({1, 5, 3, 4, 6, 6});
+    w.game().StartGame();
+    // Wait until the throw is on the table and the computer is about to take.
+    QTRY_COMPARE_WITH_TIMEOUT(Find<QLabel>("lblMESSAGE3")->text(), QString(" 150点です"), 5000);
+    QTest::mouseClick(Find<QWidget>("picSAI_0"), Qt::LeftButton);
+    QTest::mouseClick(Find<QWidget>("picSAI_1"), Qt::LeftButton);
+    QTest::keyClick(&w, Qt::Key_2);
+    QCOMPARE(w.game().State().TakenCount, 0);
+    QCOMPARE(w.game().State().TurnSubtotal, 0);
+    QVERIFY(!w.IsDieSlotEmpty(0));
+    QCOMPARE(Find<QLabel>("lblMESSAGE3")->text(), QString(" 150点です"));
+}
+
+void MainFormTest::newGameDuringAComputersShakeDropsTheOldChain() {
+    TwoSeats(1, 1);
+    MAINFORM& w = Window();
+    QList<int> asked;
+    connect(&w, &MAINFORM::stepRun, [&asked](int ms, qint64) { asked.append(ms); });
+    w.game().StartGame();
+    QTRY_VERIFY_WITH_TIMEOUT(w.game().Shaking(), 5000);
+    QTest::qWait(250);
+    asked.clear();
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!w.game().Shaking());
+    QCOMPARE(w.game().State().CupTicks, 0);
+    QCOMPARE(w.game().State().TurnNo, 0);
+    // The new game's first step is its turn start; no tick of the old shake
+    // comes before it.
+    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), 2000);
+    QCOMPARE(asked.first(), 419);
+    QCOMPARE(w.game().State().TurnNo, 1);
+    QCOMPARE(Find<QLabel>("lblKAISEN")->text(), QString("第 1回戦"));
+}
+
+void MainFormTest::soundMenuTogglesAndSilencesThrows() {
+    TwoSeats(0, 1);
+    MAINFORM& w = Window();
+    auto* sound = Find<QAction>("mnuSOUND");
+    QVERIFY(sound->isChecked());
+    sound->trigger();
+    QVERIFY(!sound->isChecked());
+    QCOMPARE(m_settings.SoundOn, kFalse);
+    sound->trigger();
+    QVERIFY(sound->isChecked());
+    QCOMPARE(m_settings.SoundOn, kTrue);
+    sound->trigger();
+
+    w.game().StartGame();
+    QTRY_VERIFY(Find<QPushButton>("cmdSAIFURU")->isEnabled());
+    m_random->Faces({2, 2, 3, 3, 4, 6});
+    QTest::mouseClick(Find<QPushButton>("cmdSAIFURU"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!Find<QLabel>("lblMESSAGE3")->text().isEmpty(), 5000);
+    QVERIFY2(m_sound.played.isEmpty(), qPrintable(m_sound.played.join(',')));
+}
+
+void MainFormTest::enterPressesThrowOnlyWhenEnabled() {
+    TwoSeats(0, 1);
+    MAINFORM& w = Window();
+    w.activateWindow();
+    QTest::keyClick(&w, Qt::Key_Return);
+    QVERIFY(!w.game().Shaking());
+    QVERIFY(!w.StepPending());
+    w.game().StartGame();
+    QTRY_VERIFY(Find<QPushButton>("cmdSAIFURU")->isEnabled());
+    m_random->Faces({2, 2, 3, 3, 4, 6});
+    QTest::keyClick(&w, Qt::Key_Return);
+    QVERIFY(w.game().Shaking());
+    // A second press during the shake changes nothing.
+    QTest::keyClick(&w, Qt::Key_Return);
+    QVERIFY(w.game().Shaking());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.game().Shaking(), 5000);
+    QVERIFY(m_random->fractions.empty());
+}
+
+void MainFormTest::helpOpensBesideTheGameOrSaysItIsMissing() {
+    MAINFORM& w = Window();
+    {
+        // Not in the working directory nor anywhere else the test can see.
+        MessageBoxAnswerer answer(QMessageBox::Ok);
+        if (FindDataFile("KORODA.HLP").isEmpty()) {
+            QTest::keyClick(&w, Qt::Key_F1);
+            QCOMPARE(answer.texts.size(), 1);
+            QVERIFY(answer.texts[0].contains("KORODA.HLP"));
+        }
+    }
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QFile help("KORODA.HLP");
+    QVERIFY(help.open(QIODevice::WriteOnly));
+    help.write("<html><body><h1>遊び方</h1></body></html>");
+    help.close();
+    QTest::keyClick(&w, Qt::Key_F1);
+    auto* viewer = w.findChild<HelpViewer*>("HelpViewer");
+    QVERIFY(viewer);
+    QTRY_VERIFY(viewer->isVisible());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    // The game goes on beside it.
+    w.game().StartGame();
+    QTRY_VERIFY(w.game().State().TurnNo == 1);
+}
+
+void MainFormTest::closingWritesTheSettingsFile() {
+    MAINFORM& w = Window();
+    QVERIFY(!QFile::exists("KORODA.INI"));
+    Find<QAction>("mnuSOUND")->trigger();
+    w.game().StartGame();
+    QVERIFY(w.StepPending());
+    w.close();
+    QVERIFY(!w.StepPending());
+    QFile ini("KORODA.INI");
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray bytes = ini.readAll();
+    QCOMPARE(bytes.count("\r\n"), 14);
+    QVERIFY(bytes.startsWith("0\r\n2\r\n"));
+}
+
+QTEST_MAIN(MainFormTest)
+#include "mainform_test.moc"

@@ -1,0 +1,386 @@
+// The players dialog: what it shows when it opens, what each of its three
+// buttons stores, its keys and Tab order, and the names it lets through.
+
+#include "Settei.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "DialogTestKit.h"
+#include "KeepableName.h"
+
+using namespace koroda;
+using namespace koroda::testing;
+
+namespace {
+Settings TwoPlayers() {
+    Settings s = Settings::Defaults();
+    s.PlayerName = {"", "太郎", "花子", "三郎", "四郎"};
+    s.PlayKind = {0, Manual, AutoBold, AutoSteady, AutoNormal};
+    s.CheatLevel = {0, 1, 2, 3, 4};
+    s.SoundOn = kFalse;
+    return s;
+}
+
+template <class W>
+W* Get(QWidget* dialog, const QString& name) {
+    auto* w = dialog->findChild<W*>(name);
+    if (!w) qFatal("no control named %s", qPrintable(name));
+    return w;
+}
+
+QLineEdit* NameBox(QWidget* d, int row) {
+    return Get<QLineEdit>(d, QStringLiteral("txtNAM%1").arg(row));
+}
+QComboBox* PlayCombo(QWidget* d, int row) {
+    return Get<QComboBox>(d, QStringLiteral("cmbPLAY_%1").arg(row - 1));
+}
+QRadioButton* CountOption(QWidget* d, int players) {
+    return Get<QRadioButton>(d, QStringLiteral("optNINZU_%1").arg(players - 2));
+}
+QPushButton* Button(QWidget* d, const char* name) {
+    return Get<QPushButton>(d, QString::fromUtf8(name));
+}
+
+// Which of rows 1 to 4 are enabled: heading, name box and combo together.
+QString EnabledRows(QWidget* d) {
+    QString rows;
+    for (int row = 1; row <= 4; ++row) {
+        const bool heading = Get<QLabel>(d, QStringLiteral("Label%1").arg(row))->isEnabled();
+        const bool name = NameBox(d, row)->isEnabled();
+        const bool combo = PlayCombo(d, row)->isEnabled();
+        rows += heading && name && combo     ? QChar(u'1' + row - 1)
+                : (heading || name || combo) ? u'?'
+                                             : u'-';
+    }
+    return rows;
+}
+
+void TypeOver(QComboBox* combo, const QString& text) {
+    combo->lineEdit()->setText(text);
+}
+
+// Types into the field by keys, as a person would.
+void TypeKeys(QComboBox* combo, const char* keys) {
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), keys);
+}
+}  // namespace
+
+class SetteiTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
+
+    void placement_data() {
+        AddPlacementRows({
+            {"Frame1", 840, 360, 3375, 735, "対戦人数", kPGothic, 11.25},
+            {"optNINZU_0", 240, 360, 855, 270, "２人", kPGothic, 11.25},
+            {"optNINZU_1", 1320, 360, 855, 270, "３人", kPGothic, 11.25},
+            {"optNINZU_2", 2400, 360, 855, 270, "４人", kPGothic, 11.25},
+            {"Label5", 1680, 1560, 615, 255, "名前", kPGothic, 11.25},
+            {"Label7", 3480, 1560, 735, 255, "プレイ", kPGothic, 11.25},
+            {"Label1", 360, 2040, 855, 255, "一人目", kPGothic, 9},
+            {"Label2", 360, 2640, 855, 255, "二人目", kPGothic, 9},
+            {"Label3", 360, 3240, 855, 255, "三人目", kPGothic, 9},
+            {"Label4", 360, 3840, 855, 255, "四人目", kPGothic, 9},
+            {"txtNAM1", 1320, 1920, 1695, 375, "太郎", kPGothic, 11.25},
+            {"txtNAM2", 1320, 2520, 1695, 375, "花子", kPGothic, 11.25},
+            {"txtNAM3", 1320, 3120, 1695, 375, "三郎", kPGothic, 11.25},
+            {"txtNAM4", 1320, 3720, 1695, 375, "四郎", kPGothic, 11.25},
+            {"cmbPLAY_0", 3240, 1920, 1695, 345, "手動", kPGothic, 11.25},
+            {"cmbPLAY_1", 3240, 2520, 1695, 345, "AUTO-大胆", kPGothic, 11.25},
+            {"cmbPLAY_2", 3240, 3120, 1695, 345, "AUTO-堅実", kPGothic, 11.25},
+            {"cmbPLAY_3", 3240, 3720, 1695, 345, "AUTO-普通", kPGothic, 11.25},
+            {"Command1", 600, 4560, 1215, 495, "ＯＫ(&O)", kPGothic, 11.25},
+            {"cmdSHOKI", 2160, 4560, 1215, 495, "初期設定", kPGothic, 11.25},
+            {"Command2", 3720, 4560, 1215, 495, "取消(&C)", kPGothic, 11.25},
+        });
+    }
+    void placement() {
+        Settings s = TwoPlayers();
+        Settei dialog(s);
+        CheckPlacement(&dialog);
+    }
+
+    void window() {
+        Settings s = TwoPlayers();
+        Settei dialog(s);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("プレーヤーの設定"));
+        QCOMPARE(dialog.size(), QSize(Px(5565), Px(5370)));
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+        const Qt::WindowFlags flags = dialog.windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        for (Qt::WindowType hint : {Qt::WindowCloseButtonHint, Qt::WindowSystemMenuHint,
+                                    Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint}) {
+            QVERIFY(!flags.testFlag(hint));
+        }
+        for (int row = 1; row <= 4; ++row) {
+            QStringList items;
+            for (int k = 0; k < PlayCombo(&dialog, row)->count(); ++k)
+                items << PlayCombo(&dialog, row)->itemText(k);
+            QCOMPARE(items, QStringList({"手動", "AUTO-普通", "AUTO-堅実", "AUTO-大胆"}));
+            QVERIFY(PlayCombo(&dialog, row)->isEditable());
+        }
+        QVERIFY(Button(&dialog, "Command1")->isDefault());
+    }
+
+    // The player count read at opening picks the option and the rows; a
+    // count that is neither 2 nor 3 plays four.
+    void playerCountAtOpening_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("2") << 2 << 2 << "12--";
+        QTest::newRow("3") << 3 << 3 << "123-";
+        QTest::newRow("4") << 4 << 4 << "1234";
+        QTest::newRow("0 from the file") << 0 << 4 << "1234";
+        QTest::newRow("7 from the file") << 7 << 4 << "1234";
+    }
+    void playerCountAtOpening() {
+        QFETCH(int, count);
+        QFETCH(int, option);
+        QFETCH(QString, rows);
+        Settings s = TwoPlayers();
+        s.PlayerCount = static_cast<std::int16_t>(count);
+        Settei dialog(s);
+        for (int players = 2; players <= 4; ++players) {
+            QCOMPARE(CountOption(&dialog, players)->isChecked(), players == option);
+        }
+        QCOMPARE(EnabledRows(&dialog), rows);
+    }
+
+    // Greyed rows keep showing their seat; choosing options moves the rows.
+    void choosingPlayerCount() {
+        Settings s = TwoPlayers();
+        Settei dialog(s);
+        QCOMPARE(NameBox(&dialog, 3)->text(), QStringLiteral("三郎"));
+        QCOMPARE(PlayCombo(&dialog, 4)->currentText(), QStringLiteral("AUTO-普通"));
+
+        QTest::mouseClick(CountOption(&dialog, 3), Qt::LeftButton, {}, QPoint(8, 8));
+        QCOMPARE(EnabledRows(&dialog), QStringLiteral("123-"));
+        QTest::mouseClick(CountOption(&dialog, 2), Qt::LeftButton, {}, QPoint(8, 8));
+        QCOMPARE(EnabledRows(&dialog), QStringLiteral("12--"));
+        QTest::mouseClick(CountOption(&dialog, 4), Qt::LeftButton, {}, QPoint(8, 8));
+        QCOMPARE(EnabledRows(&dialog), QStringLiteral("1234"));
+    }
+
+    // OK stores every row, greyed ones included: names trimmed of blanks at
+    // both ends, kinds by their exact text, anything else typed as Manual.
+    void okStoresEveryRow() {
+        Settings s = TwoPlayers();
+        Settei dialog(s);
+        QVERIFY(ShowActive(&dialog));
+        NameBox(&dialog, 1)->setText(QStringLiteral("  山田 太郎 \t"));
+        NameBox(&dialog, 2)->setText(QStringLiteral("　花子　"));
+        NameBox(&dialog, 3)->setText(QStringLiteral("   "));
+        // The beginning of a kind's text is no kind: nothing completes it.
+        TypeKeys(PlayCombo(&dialog, 1), "AUTO");
+        QCOMPARE(PlayCombo(&dialog, 1)->currentText(), QStringLiteral("AUTO"));
+        PlayCombo(&dialog, 2)->setCurrentIndex(2);
+        TypeOver(PlayCombo(&dialog, 3), QStringLiteral("AUTO-大胆 "));
+        TypeOver(PlayCombo(&dialog, 4), QString());
+        QTest::mouseClick(Button(&dialog, "Command1"), Qt::LeftButton);
+
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        Settings expected = TwoPlayers();
+        expected.PlayerName = {"", "山田 太郎", "花子", "", "四郎"};
+        expected.PlayKind = {0, Manual, AutoSteady, Manual, Manual};
+        QVERIFY(s == expected);
+    }
+
+    void okKeepsThreeOrFourPlayers() {
+        Settings s = TwoPlayers();
+        Settei dialog(s);
+        QTest::mouseClick(CountOption(&dialog, 3), Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::mouseClick(Button(&dialog, "Command1"), Qt::LeftButton);
+        QCOMPARE(s.PlayerCount, std::int16_t{3});
+    }
+
+    // The defaults button drops what was typed and also clears the cheat
+    // levels, which OK never touches.
+    void defaultsButton() {
+        Settings s = TwoPlayers();
+        Settei dialog(s);
+        NameBox(&dialog, 1)->setText(QStringLiteral("誰か"));
+        QTest::mouseClick(CountOption(&dialog, 3), Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::mouseClick(Button(&dialog, "cmdSHOKI"), Qt::LeftButton);
+
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        Settings expected = Settings::Defaults();
+        expected.PlayerCount = 4;
+        expected.SoundOn = kFalse;
+        QVERIFY(s == expected);
+    }
+
+    void cancelChangesNothing_data() {
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("取消(&C)") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void cancelChangesNothing() {
+        QFETCH(bool, byEsc);
+        Settings s = TwoPlayers();
+        Settei dialog(s);
+        QVERIFY(ShowActive(&dialog));
+        QTest::mouseClick(CountOption(&dialog, 4), Qt::LeftButton, {}, QPoint(8, 8));
+        NameBox(&dialog, 1)->setText(QStringLiteral("別人"));
+        TypeOver(PlayCombo(&dialog, 1), QStringLiteral("AUTO-大胆"));
+        NameBox(&dialog, 2)->setFocus();
+        if (byEsc) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(Button(&dialog, "Command2"), Qt::LeftButton);
+        }
+        QVERIFY(!dialog.isVisible());
+        Settings expected = TwoPlayers();
+        expected.DialogCancelled = kTrue;
+        QVERIFY(s == expected);
+    }
+
+    // Enter anywhere but on another button confirms, as OK.
+    void enterConfirms_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("name box") << "txtNAM2";
+        QTest::newRow("play combo") << "cmbPLAY_1";
+        QTest::newRow("option") << "optNINZU_0";
+    }
+    void enterConfirms() {
+        QFETCH(QString, focus);
+        Settings s = TwoPlayers();
+        Settei dialog(s);
+        QVERIFY(ShowActive(&dialog));
+        NameBox(&dialog, 2)->setText(QStringLiteral("次郎"));
+        dialog.findChild<QWidget*>(focus)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(s.PlayerName[2], std::string("次郎"));
+        QCOMPARE(s.DialogCancelled, kFalse);
+    }
+
+    void focusAndTabOrder_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("visits");
+        QTest::newRow("two players")
+            << 2 << QStringList{"Command2",  "txtNAM1",   "txtNAM2",  "optNINZU_0",
+                                "cmbPLAY_0", "cmbPLAY_1", "cmdSHOKI", "Command1"};
+        QTest::newRow("three players")
+            << 3 << QStringList{"Command2",  "txtNAM1",   "txtNAM2",   "txtNAM3",  "optNINZU_1",
+                                "cmbPLAY_0", "cmbPLAY_1", "cmbPLAY_2", "cmdSHOKI", "Command1"};
+        QTest::newRow("four players")
+            << 4 << QStringList{"Command2",  "txtNAM1",    "txtNAM2",   "txtNAM3",
+                                "txtNAM4",   "optNINZU_2", "cmbPLAY_0", "cmbPLAY_1",
+                                "cmbPLAY_2", "cmbPLAY_3",  "cmdSHOKI",  "Command1"};
+    }
+    void focusAndTabOrder() {
+        QFETCH(int, count);
+        QFETCH(QStringList, visits);
+        Settings s = TwoPlayers();
+        s.PlayerCount = static_cast<std::int16_t>(count);
+        Settei dialog(s);
+        QVERIFY(ShowActive(&dialog));
+        QCOMPARE(FocusedName(), QStringLiteral("Command1"));
+        QCOMPARE(TabCycle(static_cast<int>(visits.size())), visits);
+    }
+
+    // Open builds the dialog afresh, centred, runs it modally and destroys it.
+    void openRunsModallyAndDestroys() {
+        Settings s = TwoPlayers();
+        s.PlayerCount = 3;
+        QPointer<Settei> seen;
+        WhileModal<Settei>([&] { Settei::Open(s, nullptr); },
+                           [&](Settei* dialog) {
+                               seen = dialog;
+                               QCOMPARE(dialog->pos(), CentredPosition(dialog));
+                               QCOMPARE(EnabledRows(dialog), QStringLiteral("123-"));
+                               QTest::mouseClick(Button(dialog, "Command2"), Qt::LeftButton);
+                           });
+        QVERIFY(seen.isNull());
+        QCOMPARE(s.DialogCancelled, kTrue);
+    }
+
+    // Names that the settings file cannot hold as typed are refused.
+    void keepableNames_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("keepable");
+        QTest::newRow("kanji and kana") << QStringLiteral("捨鉢一八ちゃん") << true;
+        QTest::newRow("wave dash of code page 932") << QStringLiteral("あ～") << true;
+        QTest::newRow("NEC extension") << QStringLiteral("①髙") << true;
+        QTest::newRow("half-width katakana") << QStringLiteral("ｺﾛﾀﾞ") << true;
+        QTest::newRow("ideographic space") << QStringLiteral("山田　太郎") << true;
+        QTest::newRow("JIS wave dash") << QStringLiteral("あ〜") << false;
+        QTest::newRow("hangul") << QStringLiteral("한") << false;
+        QTest::newRow("emoji") << QStringLiteral("A😀") << false;
+        QTest::newRow("yen sign") << QStringLiteral("¥") << false;
+        QTest::newRow("tab") << QStringLiteral("a\tb") << false;
+        QTest::newRow("line feed") << QStringLiteral("a\nb") << false;
+        QTest::newRow("escape") << QStringLiteral("\x1b") << false;
+    }
+    void keepableNames() {
+        QFETCH(QString, text);
+        QFETCH(bool, keepable);
+        QCOMPARE(IsKeepableName(text), keepable);
+
+        // Through the name box, both by the input method and by pasting.
+        Settings s = TwoPlayers();
+        Settei dialog(s);
+        QVERIFY(ShowActive(&dialog));
+        QLineEdit* box = NameBox(&dialog, 1);
+        box->setFocus();
+        box->end(false);
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(box, &commit);
+        QCOMPARE(box->text(), keepable ? "太郎" + text : QStringLiteral("太郎"));
+
+        box->setText(QStringLiteral("花"));
+        box->end(false);
+        QGuiApplication::clipboard()->setText(text);
+        box->paste();
+        QCOMPARE(box->text(), keepable ? "花" + text : QStringLiteral("花"));
+    }
+
+    // A name that came from the file with a character the boxes refuse can
+    // still be edited, and goes back unchanged.
+    void nameFromFileStaysEditable() {
+        Settings s = TwoPlayers();
+        s.PlayerName[1] = "김 太郎";
+        Settei dialog(s);
+        QVERIFY(ShowActive(&dialog));
+        QLineEdit* box = NameBox(&dialog, 1);
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, "2");
+        QCOMPARE(box->text(), QStringLiteral("김 太郎2"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(s.PlayerName[1], std::string("김 太郎2"));
+    }
+
+    void trimming_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("ASCII blanks") << QStringLiteral("  a b  ") << QStringLiteral("a b");
+        QTest::newRow("tabs") << QStringLiteral("\ta\t") << QStringLiteral("a");
+        QTest::newRow("ideographic spaces")
+            << QStringLiteral("　山田　太郎　") << QStringLiteral("山田　太郎");
+        QTest::newRow("blanks only") << QStringLiteral(" 　\t ") << QString();
+        QTest::newRow("no-break space stays")
+            << QStringLiteral("\u00a0a") << QStringLiteral("\u00a0a");
+    }
+    void trimming() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QCOMPARE(TrimName(typed), stored);
+    }
+};
+
+QTEST_MAIN(SetteiTest)
+#include "settei_test.moc"

@@ -1,0 +1,225 @@
+// koroda-sim: plays tables of computer seats headless and prints how each
+// seat fared.
+//
+//   koroda-sim [--rounds N] [--seats K,K[,K[,K]]] [--cheat L,L[,L[,L]]] [--seed S] [--csv]
+
+#include <sys/resource.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Simulation.h"
+#include "settings/Settings.h"
+
+namespace {
+
+using koroda::SeatSetup;
+
+constexpr const char* kUsage =
+    "usage: koroda-sim [--rounds N] [--seats K,K[,K[,K]]] [--cheat L,L[,L[,L]]] [--seed S] "
+    "[--csv]\n"
+    "  K is normal, steady or bold; L is a cheat level from 0 to 4, one per seat.\n"
+    "  Defaults: 10000 rounds, seats normal,steady,bold, fair dice, a seed from the clock.\n";
+
+struct Kind {
+    std::string_view name;
+    std::int16_t value;
+};
+constexpr Kind kKinds[] = {
+    {"normal", koroda::AutoNormal},
+    {"steady", koroda::AutoSteady},
+    {"bold", koroda::AutoBold},
+};
+
+std::string_view KindName(std::int16_t value) {
+    for (const Kind& k : kKinds) {
+        if (k.value == value) return k.name;
+    }
+    return "?";
+}
+
+struct Options {
+    std::uint64_t rounds = 10000;
+    std::vector<std::int16_t> kinds{koroda::AutoNormal, koroda::AutoSteady, koroda::AutoBold};
+    std::vector<std::int16_t> cheats;
+    std::optional<std::uint64_t> seed;
+    bool csv = false;
+};
+
+struct BadArgument {
+    std::string message;
+};
+
+template <typename T>
+std::optional<T> ParseNumber(std::string_view text) {
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> SplitCommas(std::string_view text) {
+    std::vector<std::string_view> items;
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        items.push_back(text.substr(0, comma));
+        if (comma == std::string_view::npos) return items;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+Options Parse(int argc, char** argv) {
+    Options o;
+    bool cheatGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view value;
+        bool hasValue = false;
+        if (const std::size_t eq = arg.find('='); arg.starts_with("--") && eq != arg.npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            hasValue = true;
+        }
+        auto takeValue = [&]() -> std::string_view {
+            if (hasValue) return value;
+            if (i + 1 >= argc) throw BadArgument{std::string(arg) + " needs a value"};
+            return argv[++i];
+        };
+        auto bad = [&](std::string_view v, const char* why) {
+            return BadArgument{"bad " + std::string(arg) + " '" + std::string(v) + "': " + why};
+        };
+
+        if (arg == "--csv" && !hasValue) {
+            o.csv = true;
+        } else if (arg == "--rounds") {
+            const std::string_view v = takeValue();
+            const auto n = ParseNumber<std::uint64_t>(v);
+            // RoundNo counts in 32 bits.
+            if (!n || *n < 1 || *n > 2'000'000'000) {
+                throw bad(v, "rounds are a whole number from 1 to 2000000000");
+            }
+            o.rounds = *n;
+        } else if (arg == "--seats") {
+            const std::string_view v = takeValue();
+            o.kinds.clear();
+            for (std::string_view item : SplitCommas(v)) {
+                const Kind* found = nullptr;
+                for (const Kind& k : kKinds) {
+                    if (k.name == item) found = &k;
+                }
+                if (!found) throw bad(v, "each seat is normal, steady or bold");
+                o.kinds.push_back(found->value);
+            }
+            if (o.kinds.size() < 2 || o.kinds.size() > 4) throw bad(v, "two to four seats");
+        } else if (arg == "--cheat") {
+            const std::string_view v = takeValue();
+            o.cheats.clear();
+            for (std::string_view item : SplitCommas(v)) {
+                const auto level = ParseNumber<std::int16_t>(item);
+                if (!level || *level < 0 || *level > 4) throw bad(v, "each level is 0 to 4");
+                o.cheats.push_back(*level);
+            }
+            cheatGiven = true;
+        } else if (arg == "--seed") {
+            const std::string_view v = takeValue();
+            const auto seed = ParseNumber<std::uint64_t>(v);
+            if (!seed) throw bad(v, "the seed is a whole number from 0 to 18446744073709551615");
+            o.seed = *seed;
+        } else if ((arg == "--help" || arg == "-h") && !hasValue) {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else {
+            throw BadArgument{"unknown argument '" + std::string(argv[i]) + "'"};
+        }
+    }
+    if (!cheatGiven) {
+        o.cheats.assign(o.kinds.size(), 0);
+    } else if (o.cheats.size() != o.kinds.size()) {
+        throw BadArgument{"bad --cheat: " + std::to_string(o.cheats.size()) + " levels for " +
+                          std::to_string(o.kinds.size()) + " seats"};
+    }
+    return o;
+}
+
+long MaxResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    try {
+        o = Parse(argc, argv);
+    } catch (const BadArgument& e) {
+        std::fprintf(stderr, "koroda-sim: %s\n", e.message.c_str());
+        return 2;
+    }
+    const std::uint64_t seed =
+        o.seed ? *o.seed
+               : static_cast<std::uint64_t>(
+                     std::chrono::system_clock::now().time_since_epoch().count());
+
+    std::vector<SeatSetup> seats;
+    for (std::size_t i = 0; i < o.kinds.size(); ++i) seats.push_back({o.kinds[i], o.cheats[i]});
+    if (o.csv) {
+        std::fprintf(stderr, "# seed=%llu\n", static_cast<unsigned long long>(seed));
+    } else {
+        std::printf("koroda-sim: %llu rounds, %zu seats, seed %llu\n",
+                    static_cast<unsigned long long>(o.rounds), seats.size(),
+                    static_cast<unsigned long long>(seed));
+    }
+    std::fflush(stdout);
+
+    const koroda::SimResult r = koroda::PlayTable(seats, seed, o.rounds);
+    if (!r.fault.empty()) {
+        std::fprintf(stderr, "koroda-sim: %s\n", r.fault.c_str());
+        return 1;
+    }
+
+    const double seconds = std::chrono::duration<double>(r.elapsed).count();
+    const auto elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(r.elapsed).count();
+    const double throwsPerSecond = seconds > 0 ? static_cast<double>(r.throws) / seconds : 0;
+    auto u = [](std::uint64_t v) { return static_cast<unsigned long long>(v); };
+
+    if (o.csv) {
+        std::printf(
+            "seat,kind,cheat,rounds_won,mean_points,stderr_points,game_total,penalties,onepoka\n");
+        for (std::size_t i = 0; i < seats.size(); ++i) {
+            const koroda::SeatStats& st = r.seats[i];
+            std::printf("%zu,%s,%d,%llu,%.2f,%.2f,%lld,%llu,%llu\n", i + 1,
+                        std::string(KindName(seats[i].kind)).c_str(), seats[i].cheat,
+                        u(st.roundsWon), st.meanPoints, st.StdErrPoints(r.rounds),
+                        static_cast<long long>(st.gameTotal), u(st.penalties), u(st.onePokas));
+        }
+        std::printf("# rounds=%llu turns=%llu throws=%llu elapsed_ms=%lld throws_per_s=%.0f\n",
+                    u(r.rounds), u(r.turns), u(r.throws), static_cast<long long>(elapsedMs),
+                    throwsPerSecond);
+        return 0;
+    }
+
+    // "±" takes two bytes but one column.
+    std::printf("\n%4s  %-6s  %5s  %16s  %21s  %14s  %9s  %8s\n", "seat", "kind", "cheat",
+                "rounds won", "mean points ± s.e.", "game total", "penalties", "OnePoka");
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        const koroda::SeatStats& st = r.seats[i];
+        const double share =
+            100.0 * static_cast<double>(st.roundsWon) / static_cast<double>(r.rounds);
+        std::printf("%4zu  %-6s  %5d  %9llu %5.1f%%  %10.1f ± %7.1f  %14lld  %9llu  %8llu\n", i + 1,
+                    std::string(KindName(seats[i].kind)).c_str(), seats[i].cheat, u(st.roundsWon),
+                    share, st.meanPoints, st.StdErrPoints(r.rounds),
+                    static_cast<long long>(st.gameTotal), u(st.penalties), u(st.onePokas));
+    }
+    std::printf("\nrounds %llu, turns %llu, throws %llu\n", u(r.rounds), u(r.turns), u(r.throws));
+    std::printf("elapsed %lld ms, %.0f throws per second, max resident memory %ld KiB\n",
+                static_cast<long long>(elapsedMs), throwsPerSecond, MaxResidentKiB());
+    return 0;
+}

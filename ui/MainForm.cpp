@@ -1,0 +1,544 @@
+#include "MainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <algorithm>
+
+#include "CentreOnScreen.h"
+#include "Fonts.h"
+#include "HelpViewer.h"
+#include "Pictures.h"
+#include "SoundPlayer.h"
+#include "Twips.h"
+#include "dialogs/About.h"
+#include "dialogs/IKASAMFM.h"
+#include "dialogs/SOTEN.h"
+#include "dialogs/Settei.h"
+#include "settings/SettingsFile.h"
+
+namespace koroda {
+
+namespace {
+
+const QColor kGreen(0, 255, 0);
+const QColor kPaleYellow(255, 255, 128);
+const QColor kLightGrey(192, 192, 192);
+const QColor kYellow(255, 255, 0);
+const QColor kLightOrange(255, 192, 128);
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// What a screen reader says of a die slot.
+QString FaceName(int face) {
+    static const char* const kDigits[] = {"", "１", "２", "３", "４", "５", "６"};
+    return face == kNoFace ? QStringLiteral("なし")
+                           : QString::fromUtf8(kDigits[face]) + QStringLiteral("の目");
+}
+
+// A label that shows the state of play is heard as its heading and its text
+// ("手番: あなたの番です"), the way the die slots are; a fixed accessible name
+// alone would hide the text from a screen reader. Changing the name tells the
+// screen reader (QWidget sends NameChanged).
+const char* const kHeading = "korodaHeading";
+
+void SetSpokenText(QLabel* label, const QString& text) {
+    label->setText(text);
+    const QString heading = label->property(kHeading).toString();
+    const QString shown = text.trimmed();
+    label->setAccessibleName(shown.isEmpty() ? heading : heading + QStringLiteral(": ") + shown);
+}
+
+void SetHeading(QLabel* label, const QString& heading) {
+    label->setProperty(kHeading, heading);
+    SetSpokenText(label, label->text());
+}
+
+QString Indexed(const char* name, int index) {
+    return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
+}
+
+void Paint(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(role, colour);
+    w->setPalette(p);
+}
+
+// A label with a background of its own (or none, to show the table through).
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& r, const QString& text,
+                  const QColor& background, const QFont& font) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(r);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (background.isValid()) {
+        label->setAutoFillBackground(true);
+        Paint(label, QPalette::Window, background);
+    }
+    Paint(label, QPalette::WindowText, Qt::black);
+    return label;
+}
+
+// Labels that size themselves keep their left edge and fit their text.
+void FitToText(QLabel* label) {
+    const QPoint topLeft = label->pos();
+    label->adjustSize();
+    label->move(topLeft);
+}
+
+// A picture box: the picture drawn unscaled at its top-left corner.
+class PictureBox : public QLabel {
+public:
+    PictureBox(QWidget* parent, const QString& name, const QRect& r, const QColor& background)
+        : QLabel(parent) {
+        setObjectName(name);
+        setGeometry(r);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setAutoFillBackground(true);
+        Paint(this, QPalette::Window, background);
+    }
+};
+
+// A thrown die reacts to a click, as a button would: on release inside it.
+class DieSlot : public PictureBox {
+public:
+    DieSlot(QWidget* parent, const QString& name, const QRect& r, std::function<void()> onClick)
+        : PictureBox(parent, name, r, kGreen), m_onClick(std::move(onClick)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            m_onClick();
+        }
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+}  // namespace
+
+QSize MAINFORM::ClientSize() { return QSize(Px(9345), Px(6465)); }
+
+MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, QWidget* parent)
+    : QMainWindow(parent),
+      m_settings(settings),
+      m_sound(sound),
+      m_game(std::make_unique<Game>(*this, settings, random)) {
+    setObjectName(QStringLiteral("MAINFORM"));
+    setWindowTitle(QStringLiteral("Koroda Dice for Windows95"));
+    setWindowIcon(WindowIcon());
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &MAINFORM::RunStep);
+
+    BuildControls();
+    BuildMenus();
+    m_soten = new SOTEN(this);
+
+    // The client area keeps its size; a larger window only shows more table.
+    resize(ClientSize().width(), ClientSize().height() + menuBar()->sizeHint().height());
+    CentreOnScreen(this);
+    LoadSettings(m_settings);
+    m_mnuSOUND->setChecked(m_settings.SoundOn == kTrue);
+    m_game->ClearTurnDisplay();
+    m_client->setFocus();
+}
+
+MAINFORM::~MAINFORM() {
+    m_timer->stop();
+    m_step = nullptr;
+}
+
+void MAINFORM::BuildControls() {
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setAutoFillBackground(true);
+    Paint(m_client, QPalette::Window, kGreen);
+    m_client->setMinimumSize(ClientSize());
+    const QFont base = UiFont(kPGothic, 11.25);
+    const QFont font12 = UiFont(kPGothic, 12);
+    m_client->setFont(base);
+    // The table itself takes the focus at start, so that the keys 1 to 6 and
+    // Enter reach the game before any name box has been clicked.
+    m_client->setFocusPolicy(Qt::StrongFocus);
+    m_client->setAccessibleName("ゲーム盤");
+    setCentralWidget(m_client);
+    QWidget* c = m_client;
+
+    m_lblKAISEN = MakeLabel(c, "lblKAISEN", TwipsRect(840, 120, 945, 225), "第 0回戦 ", {}, base);
+    FitToText(m_lblKAISEN);
+    FitToText(MakeLabel(c, "Label3", TwipsRect(2400, 120, 570, 225), "順番：", kGreen, base));
+    m_lblJUNBAN = MakeLabel(c, "lblJUNBAN", TwipsRect(3120, 120, 75, 225), "", kGreen, base);
+    m_lblMESSAGE1 =
+        MakeLabel(c, "lblMESSAGE1", TwipsRect(600, 600, 4335, 375), "", kPaleYellow, font12);
+    m_lblMESSAGE2 =
+        MakeLabel(c, "lblMESSAGE2", TwipsRect(600, 960, 4335, 375), "", kPaleYellow, font12);
+
+    auto* tray = new PictureBox(c, "Picture7", TwipsRect(840, 1560, 4095, 735), kLightGrey);
+    tray->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    for (int k = 0; k < 6; ++k) {
+        m_picTORI[k] =
+            new PictureBox(c, Indexed("picTORI", k), TwipsRect(960 + 600 * k, 1680, 495, 495), kLightGrey);
+    }
+    auto* emptySlot = new PictureBox(c, "picTORI00", TwipsRect(4440, 1680, 495, 495), kLightGrey);
+    emptySlot->setPixmap(TraySlotPicture());
+    emptySlot->hide();
+    for (int k = 0; k < 6; ++k) {
+        auto* face = new PictureBox(c, Indexed("picSAIME", k), TwipsRect(960 + 600 * k, 2400, 495, 495), kGreen);
+        face->setPixmap(FacePicture(k + 1));
+        face->hide();
+    }
+    for (int k = 0; k < 6; ++k) {
+        m_picSAI[k] = new DieSlot(c, Indexed("picSAI", k), TwipsRect(960 + 600 * k, 2520, 495, 495),
+                                  [this, k] { m_game->ClickDie(k); });
+    }
+    auto* noDie = new PictureBox(c, "picNOSAIME", TwipsRect(4680, 2520, 495, 495), kGreen);
+    noDie->setPixmap(NoDiePicture());
+
+    m_lblMESSAGE3 = MakeLabel(c, "lblMESSAGE3", TwipsRect(720, 3240, 4455, 375), "", kGreen,
+                              UiFont(kPGothic, 18));
+    MakeLabel(c, "Label1", TwipsRect(720, 4080, 975, 375), "取り点：", kGreen, font12);
+    m_lblSYOUKEI = MakeLabel(c, "lblSYOUKEI", TwipsRect(1680, 4080, 855, 270), "0", kGreen, font12);
+
+    m_picCUP0 = new PictureBox(c, "picCUP0", TwipsRect(3120, 4080, 1812, 1812), kGreen);
+    m_picCUP0->setPixmap(CupPicture(1));
+    const int cupTops[3] = {3960, 3960, 4080};
+    for (int f = 1; f <= 3; ++f) {
+        auto* frame = new PictureBox(c, QStringLiteral("picCUP%1").arg(f),
+                                     TwipsRect(3120, cupTops[f - 1], 1812, 1812), kGreen);
+        frame->setPixmap(CupPicture(f));
+        frame->hide();
+    }
+
+    m_cmdSAIFURU = new QPushButton("サイ振る", c);
+    m_cmdSAIFURU->setObjectName(QStringLiteral("cmdSAIFURU"));
+    m_cmdSAIFURU->setGeometry(TwipsRect(1200, 4800, 1335, 495));
+    m_cmdSAIFURU->setEnabled(false);
+    connect(m_cmdSAIFURU, &QPushButton::clicked, this, [this] { m_game->ClickThrow(); });
+    m_cmdYAMETORI = new QPushButton("やめて取る", c);
+    m_cmdYAMETORI->setObjectName(QStringLiteral("cmdYAMETORI"));
+    m_cmdYAMETORI->setGeometry(TwipsRect(1200, 5520, 1335, 495));
+    m_cmdYAMETORI->setEnabled(false);
+    connect(m_cmdYAMETORI, &QPushButton::clicked, this, [this] { m_game->ClickStop(); });
+
+    // The seats in a two-by-two grid: name box, history list, game total.
+    const int lefts[2] = {5520, 7200};
+    for (int i = 0; i < 4; ++i) {
+        const int left = lefts[i % 2];
+        const bool lower = i >= 2;
+        auto* name = new QLineEdit(c);
+        name->setObjectName(QStringLiteral("Text%1").arg(i + 1));
+        name->setGeometry(TwipsRect(left, lower ? 3480 : 600, 1455, 405));
+        Paint(name, QPalette::Base, kYellow);
+        if (i < 2) Paint(name, QPalette::Text, Qt::black);
+        m_text[i] = name;
+
+        auto* list = new QListWidget(c);
+        list->setObjectName(Indexed("lstTOKTEN", i));
+        list->setGeometry(TwipsRect(left, lower ? 3840 : 960, 1455, 1860));
+        m_lstTOKTEN[i] = list;
+
+        m_lblSOUKEI[i] = MakeLabel(c, Indexed("lblSOUKEI", i),
+                                   TwipsRect(left, lower ? 5880 : 3000, 120, 225), "0", kLightOrange, base);
+        FitToText(m_lblSOUKEI[i]);
+    }
+
+    NameForScreenReaders();
+
+    // Enter presses the focused button, or else "サイ振る" when it is enabled.
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        auto* enter = new QShortcut(QKeySequence(key), this);
+        connect(enter, &QShortcut::activated, this, &MAINFORM::PressEnter);
+    }
+    // The keys 1 to 6 take the die at that position, as a click does; a name
+    // box keeps them as typing.
+    for (int k = 0; k < 6; ++k) {
+        auto* key = new QShortcut(QKeySequence(Qt::Key_1 + k), this);
+        connect(key, &QShortcut::activated, this, [this, k] { TakeDieByKey(k); });
+    }
+}
+
+void MAINFORM::NameForScreenReaders() {
+    const std::pair<QLabel*, const char*> spoken[] = {
+        {m_lblKAISEN, "回戦"},   {m_lblJUNBAN, "順番"},         {m_lblMESSAGE1, "手番"},
+        {m_lblMESSAGE2, "次にすること"}, {m_lblMESSAGE3, "振った結果"}, {m_lblSYOUKEI, "取り点"},
+    };
+    for (const auto& [label, heading] : spoken) SetHeading(label, QString::fromUtf8(heading));
+    const std::pair<QWidget*, const char*> named[] = {
+        {m_picCUP0, "サイコロのカップ"}, {m_cmdSAIFURU, "サイ振る"}, {m_cmdYAMETORI, "やめて取る"},
+    };
+    for (const auto& [widget, name] : named) widget->setAccessibleName(QString::fromUtf8(name));
+    m_client->findChild<QWidget*>("Picture7")->setAccessibleName("取ったサイコロの台");
+    m_client->findChild<QWidget*>("picNOSAIME")->setAccessibleName("サイコロのない場所");
+    for (int k = 0; k < 6; ++k) {
+        m_picSAI[k]->setAccessibleName(QStringLiteral("サイコロ%1: なし").arg(k + 1));
+        m_picSAI[k]->setAccessibleDescription(QStringLiteral("キー%1で取る").arg(k + 1));
+        m_picTORI[k]->setAccessibleName(QStringLiteral("取ったサイコロ%1: なし").arg(k + 1));
+    }
+    for (int i = 0; i < 4; ++i) {
+        m_text[i]->setAccessibleName(QStringLiteral("プレーヤー%1の名前").arg(i + 1));
+        m_lstTOKTEN[i]->setAccessibleName(QStringLiteral("プレーヤー%1の得点").arg(i + 1));
+        SetHeading(m_lblSOUKEI[i], QStringLiteral("プレーヤー%1の総得点").arg(i + 1));
+    }
+}
+
+void MAINFORM::BuildMenus() {
+    auto add = [this](QMenu* menu, const char* name, const QString& caption) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    auto separator = [](QMenu* menu, const char* name) {
+        menu->addSeparator()->setObjectName(QLatin1String(name));
+    };
+
+    QMenu* file = menuBar()->addMenu("ｹﾞｰﾑ(&G)");
+    file->setObjectName(QStringLiteral("mnuFILE"));
+    QAction* start = add(file, "mnuKAISI", "ゲーム開始(&S)");
+    start->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(start, &QAction::triggered, this, &MAINFORM::StartGameCommand);
+    connect(add(file, "mnuNINZU", "ゲームの人数(&N)"), &QAction::triggered, this, &MAINFORM::PlayersCommand);
+    connect(add(file, "mnuHYOJI", "総得点表示(&D)"), &QAction::triggered, this,
+            &MAINFORM::ScoreHistoryCommand);
+    separator(file, "mnuSEP");
+    connect(add(file, "mnuEND", "終了(&X)"), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* options = menuBar()->addMenu("ｵﾌﾟｼｮﾝ(&O)");
+    options->setObjectName(QStringLiteral("mnuOPT"));
+    m_mnuSOUND = add(options, "mnuSOUND", "サウンド(&S)");
+    m_mnuSOUND->setCheckable(true);
+    connect(m_mnuSOUND, &QAction::triggered, this, &MAINFORM::SoundCommand);
+    connect(add(options, "mnuIKASAMA", "いかさま設定(&I)"), &QAction::triggered, this,
+            &MAINFORM::CheatCommand);
+
+    QMenu* help = menuBar()->addMenu("ﾍﾙﾌﾟ(&H)");
+    help->setObjectName(QStringLiteral("mnuHELP"));
+    QAction* helpFile = add(help, "mnuHELPFILE", "遊び方について(&H)");
+    helpFile->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(helpFile, &QAction::triggered, this, &MAINFORM::HelpCommand);
+    separator(help, "mnuSEP2");
+    connect(add(help, "mnuABOUT", "ﾊﾞｰｼﾞｮﾝ情報(&A)"), &QAction::triggered, this,
+            &MAINFORM::AboutCommand);
+}
+
+// --- Board ---
+
+void MAINFORM::SetText(Text element, const std::string& text) {
+    switch (element) {
+        case Text::lblKAISEN:
+            SetSpokenText(m_lblKAISEN, Q(text));
+            FitToText(m_lblKAISEN);
+            break;
+        case Text::lblJUNBAN:
+            SetSpokenText(m_lblJUNBAN, Q(text));
+            FitToText(m_lblJUNBAN);
+            break;
+        case Text::lblMESSAGE1: SetSpokenText(m_lblMESSAGE1, Q(text)); break;
+        case Text::lblMESSAGE2: SetSpokenText(m_lblMESSAGE2, Q(text)); break;
+        case Text::lblMESSAGE3: SetSpokenText(m_lblMESSAGE3, Q(text)); break;
+        case Text::lblSYOUKEI: SetSpokenText(m_lblSYOUKEI, Q(text)); break;
+        case Text::lblSOTEN: m_soten->SetTotals(Q(text)); break;
+    }
+}
+
+void MAINFORM::SetSeatText(SeatText element, int index, const std::string& text) {
+    if (index < 0 || index > 3) return;
+    switch (element) {
+        case SeatText::Name: m_text[index]->setText(Q(text)); break;
+        case SeatText::Total:
+            SetSpokenText(m_lblSOUKEI[index], Q(text));
+            FitToText(m_lblSOUKEI[index]);
+            break;
+        case SeatText::ColumnHead: m_soten->SetColumnHead(index, Q(text)); break;
+    }
+}
+
+void MAINFORM::SetEnabled(Button button, bool enabled) {
+    (button == Button::cmdSAIFURU ? m_cmdSAIFURU : m_cmdYAMETORI)->setEnabled(enabled);
+}
+
+void MAINFORM::ShowDie(DieRow row, int slot, int face) {
+    if (slot < 0 || slot > 5) return;
+    if (row == DieRow::picSAI) {
+        m_saiFace[slot] = face;
+        m_picSAI[slot]->setPixmap(face == kNoFace ? NoDiePicture() : FacePicture(face));
+        m_picSAI[slot]->setAccessibleName(QStringLiteral("サイコロ%1: ").arg(slot + 1) + FaceName(face));
+    } else {
+        m_picTORI[slot]->setPixmap(face == kNoFace ? TraySlotPicture() : FacePicture(face));
+        m_picTORI[slot]->setAccessibleName(QStringLiteral("取ったサイコロ%1: ").arg(slot + 1) +
+                                           FaceName(face));
+    }
+}
+
+bool MAINFORM::IsDieSlotEmpty(int slot) const { return m_saiFace[slot] == kNoFace; }
+
+void MAINFORM::ShowSeat(int index, bool visible) {
+    if (index < 0 || index > 3) return;
+    m_text[index]->setVisible(visible);
+    m_lstTOKTEN[index]->setVisible(visible);
+    m_lblSOUKEI[index]->setVisible(visible);
+}
+
+void MAINFORM::ClearList(List list, int index) {
+    if (list == List::List1) {
+        m_soten->ClearRoundLines();
+    } else if (index >= 0 && index < 4) {
+        m_lstTOKTEN[index]->clear();
+    }
+}
+
+void MAINFORM::AppendToList(List list, int index, const std::string& entry) {
+    if (list == List::List1) {
+        m_soten->AppendRoundLine(Q(entry));
+        return;
+    }
+    if (index < 0 || index > 3) return;
+    QListWidget* history = m_lstTOKTEN[index];
+    history->addItem(Q(entry));
+    history->setCurrentRow(history->count() - 1);
+    history->scrollToBottom();
+}
+
+void MAINFORM::ShowCupFrame(int frame) { m_picCUP0->setPixmap(CupPicture(frame)); }
+
+void MAINFORM::Inform(const std::string& text, Icon icon, const std::string& title) {
+    QMessageBox box(icon == Icon::Information ? QMessageBox::Information : QMessageBox::Warning,
+                    Q(title), Q(text), QMessageBox::Ok, this);
+    box.exec();
+}
+
+bool MAINFORM::AskYesNo(const std::string& text, const std::string& title) {
+    QMessageBox box(QMessageBox::Question, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No,
+                    this);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void MAINFORM::ShowScoreHistory() { m_soten->ShowModal(); }
+
+void MAINFORM::PlayWave(const std::string& name) { m_sound.Play(Q(name)); }
+
+void MAINFORM::After(int ms, std::function<void()> step) {
+    m_step = std::move(step);
+    m_stepDelay = ms;
+    m_stepClock.start();
+    if (m_holds > 0) {
+        m_heldRemaining = ms;
+    } else {
+        m_timer->start(ms);
+    }
+}
+
+void MAINFORM::CancelPending() {
+    m_timer->stop();
+    m_step = nullptr;
+}
+
+void MAINFORM::RunStep() {
+    if (!m_step) return;
+    auto step = std::move(m_step);
+    m_step = nullptr;
+    emit stepRun(m_stepDelay, m_stepClock.elapsed());
+    step();
+}
+
+void MAINFORM::HoldSteps() {
+    if (m_holds++ > 0) return;
+    if (m_timer->isActive()) {
+        m_heldRemaining = std::max(0, m_timer->remainingTime());
+        m_timer->stop();
+    } else {
+        m_heldRemaining = 0;
+    }
+}
+
+void MAINFORM::ResumeSteps() {
+    if (m_holds == 0 || --m_holds > 0) return;
+    if (m_step) m_timer->start(m_heldRemaining);
+}
+
+void MAINFORM::PressEnter() {
+    if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        focused && focused->window() == this && focused->isEnabled()) {
+        focused->click();
+        return;
+    }
+    if (m_cmdSAIFURU->isEnabled()) m_cmdSAIFURU->click();
+}
+
+void MAINFORM::TakeDieByKey(int slot) {
+    // The same guards as a click: the engine ignores it unless a person is
+    // choosing dice.
+    m_game->ClickDie(slot);
+}
+
+// --- menu commands ---
+
+void MAINFORM::StartGameCommand() { m_game->StartGame(); }
+
+void MAINFORM::PlayersCommand() {
+    m_settings.DialogCancelled = kFalse;
+    HoldSteps();
+    Settei::Open(m_settings, this);
+    if (m_settings.DialogCancelled != kTrue) m_game->EndGameInProgress();
+    ResumeSteps();
+}
+
+void MAINFORM::ScoreHistoryCommand() {
+    HoldSteps();
+    m_soten->ShowModal();
+    ResumeSteps();
+}
+
+void MAINFORM::SoundCommand() {
+    m_settings.SoundOn = m_settings.SoundOn == kTrue ? kFalse : kTrue;
+    m_mnuSOUND->setChecked(m_settings.SoundOn == kTrue);
+}
+
+void MAINFORM::CheatCommand() {
+    HoldSteps();
+    IKASAMFM::Open(m_settings, this);
+    ResumeSteps();
+}
+
+void MAINFORM::HelpCommand() {
+    if (!m_help) m_help = new HelpViewer(this);
+    if (!m_help->Open()) {
+        QMessageBox::information(this, "ヘルプ",
+                                 "ヘルプファイル KORODA.HLP が見つかりません。");
+    }
+}
+
+void MAINFORM::AboutCommand() {
+    HoldSteps();
+    About::Open(m_settings, m_sound, this);
+    ResumeSteps();
+}
+
+void MAINFORM::closeEvent(QCloseEvent* event) {
+    // Closing by any route ends the program at once, also in the middle of a
+    // turn: nothing of the chain of play may run after this.
+    CancelPending();
+    if (!SaveSettings(m_settings)) {
+        QMessageBox::warning(this, "設定を保存できません",
+                             "設定ファイル KORODA.INI を書き込めませんでした。\n"
+                             "今回変更した設定は保存されません。");
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+}  // namespace koroda

@@ -1,0 +1,31 @@
+#pragma once
+// The game's sounds through Qt Multimedia: every sound loaded once, one
+// playing at a time, a missing file answered by the platform's beep.
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include "SoundPlayer.h"
+
+class QSoundEffect;
+
+namespace koroda {
+
+class WaveSoundPlayer final : public QObject, public SoundPlayer {
+    Q_OBJECT
+public:
+    explicit WaveSoundPlayer(QObject* parent = nullptr);
+    // Loads every sound the game plays; called once the window is up, so
+    // that the audio system's start does not delay the first picture.
+    void LoadAll();
+    void Play(const QString& name) override;
+
+private:
+    QSoundEffect* Effect(const QString& name);
+
+    QHash<QString, QSoundEffect*> m_effects;
+    QSoundEffect* m_playing = nullptr;
+};
+
+}  // namespace koroda

@@ -1,0 +1,40 @@
+#include "Pictures.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QImageReader>
+
+namespace koroda {
+
+namespace {
+QPixmap Load(const QString& name) {
+    static QHash<QString, QPixmap> cache;
+    auto it = cache.constFind(name);
+    if (it != cache.constEnd()) return *it;
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap;
+    if (ratio > 1.0 && pixmap.load(":/pictures/" + name + "@2x.png")) {
+        pixmap.setDevicePixelRatio(2.0);
+    } else {
+        pixmap.load(":/pictures/" + name + ".png");
+    }
+    cache.insert(name, pixmap);
+    return pixmap;
+}
+
+QIcon LoadIcon(const QString& name) {
+    QIcon icon;
+    icon.addFile(":/pictures/" + name + ".png");
+    icon.addFile(":/pictures/" + name + "@2x.png");
+    return icon;
+}
+}  // namespace
+
+QPixmap FacePicture(int face) { return Load(QStringLiteral("face%1").arg(face)); }
+QPixmap NoDiePicture() { return Load(QStringLiteral("nodie")); }
+QPixmap TraySlotPicture() { return Load(QStringLiteral("trayslot")); }
+QPixmap CupPicture(int frame) { return Load(QStringLiteral("cup%1").arg(frame)); }
+QIcon WindowIcon() { return LoadIcon(QStringLiteral("icon")); }
+QIcon AboutIcon() { return LoadIcon(QStringLiteral("about-icon")); }
+
+}  // namespace koroda

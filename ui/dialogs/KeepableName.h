@@ -1,0 +1,35 @@
+#pragma once
+// Player names that the settings file can keep. The file is written in the
+// Windows code page 932; a character it cannot hold would come back as a
+// different one (or break the line structure, for a control character), so
+// the name boxes refuse such characters as they are typed or pasted.
+
+#include <QString>
+#include <QValidator>
+
+namespace koroda {
+
+// The converter name that gives the code page 932 mapping through ICU
+// (U+FF5E "～" to 81 60); the settings file is read and written with it.
+inline constexpr const char* kSettingsCodePage = "Shift_JIS";
+
+// Whether every character of text survives the settings file unchanged and
+// none is a control character; characters in `tolerated` are let through.
+bool IsKeepableName(const QString& text, const QString& tolerated = {});
+
+// Removes blanks at both ends: ASCII spaces, tabs and the ideographic space.
+QString TrimName(const QString& name);
+
+class NameValidator : public QValidator {
+    Q_OBJECT
+  public:
+    // `tolerated` holds the name the box opened with: what came from the file
+    // can go back to it, and refusing it would block every edit of the box.
+    explicit NameValidator(QString tolerated, QObject* parent = nullptr);
+    State validate(QString& input, int& pos) const override;
+
+  private:
+    QString m_tolerated;
+};
+
+}  // namespace koroda

@@ -1,0 +1,123 @@
+#include "SOTEN.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+
+#include "CentreOnScreen.h"
+#include "Controls.h"
+#include "Fonts.h"
+#include "Twips.h"
+
+namespace koroda {
+
+using dialogs::FitToText;
+using dialogs::Indexed;
+using dialogs::Place;
+using dialogs::PlaceLabel;
+
+SOTEN::SOTEN(QWidget* parent) : QDialog(parent, dialogs::kNoCloseBoxFrame) {
+    setObjectName(QStringLiteral("SOTEN"));
+    setWindowTitle(QStringLiteral("総得点の表示"));
+    setFixedSize(Px(7680), Px(5205));
+
+    const QFont gothic = UiFont(kPGothic, 11.25);
+    // In the mincho face a half-width character is exactly half a full-width
+    // one, so the fixed-width cells of the lines stand in columns.
+    const QFont mincho = UiFont(kMincho, 12);
+    setFont(gothic);
+
+    m_lblTITLE = PlaceLabel(this, QStringLiteral("lblTITLE"), TwipsRect(480, 240, 1530, 225),
+                            gothic, QStringLiteral("前回までの得点"));
+    dialogs::SetTextColour(m_lblTITLE, QColor(255, 0, 0));
+    FitToText(m_lblTITLE);
+
+    for (int i = 0; i < 4; ++i) {
+        m_lblNAME[i] =
+            PlaceLabel(this, Indexed("lblNAME", i), TwipsRect(1680 + 1320 * i, 600, 1215, 255),
+                       gothic, QStringLiteral("名前"));
+        // A head wider than its label breaks between characters, and the
+        // second line falls outside the label: the name is cut at a
+        // character instead of through one.
+        m_lblNAME[i]->setWordWrap(true);
+    }
+
+    m_List1 =
+        Place<QListWidget>(this, QStringLiteral("List1"), TwipsRect(360, 960, 6855, 2940), mincho);
+    m_List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_List1->setTextElideMode(Qt::ElideNone);
+    m_List1->setUniformItemSizes(true);
+
+    // An item's text starts inside the list's frame, after the margin the
+    // style leaves around item text. The labels of the totals line stand that
+    // much further right than the list's own edge, so that the totals cells
+    // stand exactly under the points cells of the round lines.
+    m_listTextInset = m_List1->frameWidth() +
+                      style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_List1) + 1;
+    PlaceLabel(this, QStringLiteral("Label2"),
+               TwipsRect(360, 4080, 855, 255).translated(m_listTextInset, 0), mincho,
+               QStringLiteral("総得点"));
+    m_lblSOTEN = PlaceLabel(this, QStringLiteral("lblSOTEN"),
+                            TwipsRect(1320, 4080, 5775, 255).translated(m_listTextInset, 0), mincho,
+                            QStringLiteral("0"));
+    dialogs::SetTextColour(m_lblSOTEN, QColor(0, 0, 255));
+
+    m_Command1 = Place<QPushButton>(this, QStringLiteral("Command1"),
+                                    TwipsRect(3000, 4560, 1215, 495), gothic);
+    m_Command1->setText(QStringLiteral("了解(&R)"));
+    m_Command1->setDefault(true);
+    connect(m_Command1, &QPushButton::clicked, this, &QDialog::accept);
+    setTabOrder(m_Command1, m_List1);
+}
+
+void SOTEN::EnsureLoaded() {
+    if (m_loaded) return;
+    m_loaded = true;
+    CentreOnScreen(this);
+}
+
+void SOTEN::ClearRoundLines() {
+    EnsureLoaded();
+    m_List1->clear();
+}
+
+void SOTEN::AppendRoundLine(const QString& line) {
+    EnsureLoaded();
+    m_List1->addItem(line);
+    m_List1->setCurrentRow(m_List1->count() - 1);
+    m_List1->scrollToItem(m_List1->currentItem());
+}
+
+void SOTEN::SetColumnHead(int index, const QString& head) {
+    if (index < 0 || index >= static_cast<int>(m_lblNAME.size())) return;
+    EnsureLoaded();
+    m_lblNAME[index]->setText(head);
+}
+
+void SOTEN::SetTotals(const QString& line) {
+    EnsureLoaded();
+    m_lblSOTEN->setText(line);
+}
+
+void SOTEN::ShowModal() {
+    EnsureLoaded();
+    m_Command1->setFocus();
+    exec();
+}
+
+void SOTEN::reject() {
+    accept();
+}
+
+void SOTEN::keyPressEvent(QKeyEvent* event) {
+    // "了解(&R)" is the only way out; Esc is not.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace koroda
