@@ -1,7 +1,6 @@
 #include "KeepableName.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "settings/SettingsFile.h"
 
 namespace koroda {
 
@@ -26,14 +25,10 @@ bool IsKeepableName(const QString& text, const QString& tolerated) {
     }
     if (checked.isEmpty()) return true;
 
-    QStringEncoder encoder(kSettingsCodePage);
-    const QByteArray bytes = encoder.encode(checked);
-    if (!encoder.isValid() || encoder.hasError()) return false;
-    // A best-fit mapping would not fail the encoding but would change the
-    // character; only an exact round trip keeps the name.
-    QStringDecoder decoder(kSettingsCodePage);
-    const QString back = decoder.decode(bytes);
-    return !decoder.hasError() && back == checked;
+    // The settings file decides what it can keep; a name it would store
+    // differently would come back changed.
+    const std::string name = checked.toStdString();
+    return StorableName(name) == name;
 }
 
 QString TrimName(const QString& name) {

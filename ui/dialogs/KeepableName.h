@@ -9,10 +9,6 @@
 
 namespace koroda {
 
-// The converter name that gives the code page 932 mapping through ICU
-// (U+FF5E "～" to 81 60); the settings file is read and written with it.
-inline constexpr const char* kSettingsCodePage = "Shift_JIS";
-
 // Whether every character of text survives the settings file unchanged and
 // none is a control character; characters in `tolerated` are let through.
 bool IsKeepableName(const QString& text, const QString& tolerated = {});
