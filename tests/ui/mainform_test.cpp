@@ -44,12 +44,16 @@ public:
     explicit MessageBoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer) {
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 texts << box->text();
                 titles << box->windowTitle();
                 QAbstractButton* b = box->button(m_answer);
                 if (!b) b = box->buttons().value(0);
                 b->click();
+            } else if (modal && modal->objectName() == "SOTEN") {
+                titles << modal->windowTitle();
+                modal->findChild<QPushButton*>("Command1")->click();
             }
         });
         m_timer.start();
@@ -95,6 +99,7 @@ private slots:
     void startsIdleWithTheSettingsRead();
     void menusAsTheTableGivesThem();
     void personPlaysATurnByClicks();
+    void personPlaysToTheContinuePrompt();
     void computerStepsKeepTheirPauses();
     void clicksOnAComputersDiceChangeNothing();
     void newGameDuringAComputersShakeDropsTheOldChain();
@@ -290,6 +295,41 @@ void MainFormTest::personPlaysATurnByClicks() {
     QCOMPARE(history->currentRow(), 0);
     QVERIFY(m_sound.played.contains("DING.WAV"));
     QVERIFY(m_sound.played.contains("KARAKARA.WAV"));
+}
+
+void MainFormTest::personPlaysToTheContinuePrompt() {
+    // A person against the computer, with the mouse alone, up to the end of
+    // the round: the person banks five 1s three times and goes out; the
+    // computer busts every time.
+    TwoSeats(0, 1);
+    MAINFORM& w = Window();
+    auto* throwButton = Find<QPushButton>("cmdSAIFURU");
+    auto* stopButton = Find<QPushButton>("cmdYAMETORI");
+    MessageBoxAnswerer answer(QMessageBox::No);
+    QTest::mouseClick(w.menuBar(), Qt::LeftButton, {}, w.menuBar()->actionGeometry(w.menuBar()->actions()[0]).center());
+    auto* gameMenu = w.menuBar()->actions()[0]->menu();
+    QTRY_VERIFY(gameMenu->isVisible());
+    QTest::mouseClick(gameMenu, Qt::LeftButton, {}, gameMenu->actionGeometry(Find<QAction>("mnuKAISI")).center());
+    for (int turn = 1; turn <= 3; ++turn) {
+        QTRY_VERIFY_WITH_TIMEOUT(throwButton->isEnabled(), 10000);
+        m_random->Faces({1, 1, 1, 1, 1, 2});
+        m_random->Faces({2, 2, 3, 3, 4, 6});
+        QTest::mouseClick(throwButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(stopButton->isEnabled(), 5000);
+        QCOMPARE(Find<QLabel>("lblMESSAGE3")->text(), QString("５ぞろ目です！　 4000点！"));
+        QTest::mouseClick(stopButton, Qt::LeftButton);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(answer.titles.size(), 3, 15000);
+    QCOMPARE(answer.titles[0], QString("Congratulation!"));
+    QCOMPARE(answer.texts[0], QString("あなたが上がりです。"));
+    QCOMPARE(answer.titles[1], QString("第 1回戦　終了"));
+    QCOMPARE(answer.texts[1], QString("\nあなたが勝ちました。\n\n勝ち点：  24000点\n続けますか？"));
+    QCOMPARE(answer.titles[2], QString("総得点の表示"));
+    QVERIFY(!throwButton->isEnabled() && !stopButton->isEnabled());
+    QCOMPARE(Find<QListWidget>("lstTOKTEN_0")->item(2)->text(), QString(" 12000"));
+    QCOMPARE(Find<QLabel>("lblSOUKEI_0")->text(), QString(" 24000"));
+    QCOMPARE(Find<QLabel>("lblSOUKEI_1")->text(), QString("-24000"));
+    QVERIFY(!w.StepPending());
 }
 
 void MainFormTest::computerStepsKeepTheirPauses() {
