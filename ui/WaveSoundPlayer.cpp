@@ -13,7 +13,8 @@ const char* const kSounds[] = {"KARAKARA.WAV", "PIRO2.WAV", "PAPA.WAV", "CHIME.W
                                "KANE3.WAV",    "BEL2.WAV",  "KAN1.WAV", "DING.WAV"};
 }
 
-WaveSoundPlayer::WaveSoundPlayer(QObject* parent) : QObject(parent) {}
+WaveSoundPlayer::WaveSoundPlayer(QObject* parent, std::function<void()> beep)
+    : QObject(parent), m_beep(beep ? std::move(beep) : [] { QApplication::beep(); }) {}
 
 void WaveSoundPlayer::LoadAll() {
     for (const char* name : kSounds) Effect(QString::fromLatin1(name));
@@ -39,7 +40,7 @@ void WaveSoundPlayer::Play(const QString& name) {
     if (m_playing) {
         m_playing->play();
     } else {
-        QApplication::beep();
+        m_beep();
     }
 }
 

@@ -3,6 +3,7 @@
 // playing at a time, a missing file answered by the platform's beep.
 
 #include <QHash>
+#include <functional>
 #include <QObject>
 #include <QString>
 
@@ -15,7 +16,9 @@ namespace koroda {
 class WaveSoundPlayer final : public QObject, public SoundPlayer {
     Q_OBJECT
 public:
-    explicit WaveSoundPlayer(QObject* parent = nullptr);
+    // `beep` stands in for a sound that cannot be found; the platform's beep
+    // unless a test listens.
+    explicit WaveSoundPlayer(QObject* parent = nullptr, std::function<void()> beep = {});
     // Loads every sound the game plays; called once the window is up, so
     // that the audio system's start does not delay the first picture.
     void LoadAll();
@@ -26,6 +29,7 @@ private:
 
     QHash<QString, QSoundEffect*> m_effects;
     QSoundEffect* m_playing = nullptr;
+    std::function<void()> m_beep;
 };
 
 }  // namespace koroda

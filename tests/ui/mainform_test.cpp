@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,6 +108,7 @@ private slots:
     void enterPressesThrowOnlyWhenEnabled();
     void helpOpensBesideTheGameOrSaysItIsMissing();
     void closingWritesTheSettingsFile();
+    void aSaveThatFailsIsToldBeforeTheEnd();
 
 private:
     MAINFORM& Window() {
@@ -467,6 +469,17 @@ void MainFormTest::closingWritesTheSettingsFile() {
     const QByteArray bytes = ini.readAll();
     QCOMPARE(bytes.count("\r\n"), 14);
     QVERIFY(bytes.startsWith("0\r\n2\r\n"));
+}
+
+void MainFormTest::aSaveThatFailsIsToldBeforeTheEnd() {
+    // A folder in the file's place: the save cannot succeed.
+    QVERIFY(QDir().mkdir("KORODA.INI"));
+    MAINFORM& w = Window();
+    MessageBoxAnswerer answer(QMessageBox::Ok);
+    w.close();
+    QCOMPARE(answer.texts.size(), 1);
+    QVERIFY(answer.texts[0].contains("KORODA.INI"));
+    QVERIFY(QFileInfo("KORODA.INI").isDir());
 }
 
 QTEST_MAIN(MainFormTest)
