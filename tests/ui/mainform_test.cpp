@@ -55,6 +55,10 @@ public:
             } else if (modal && modal->objectName() == "SOTEN") {
                 titles << modal->windowTitle();
                 modal->findChild<QPushButton*>("Command1")->click();
+            } else if (modal && modal->objectName() == "Settei") {
+                titles << modal->windowTitle();
+                modal->findChild<QPushButton*>(m_answer == QMessageBox::Cancel ? "Command2" : "Command1")
+                    ->click();
             }
         });
         m_timer.start();
@@ -104,6 +108,7 @@ private slots:
     void computerStepsKeepTheirPauses();
     void clicksOnAComputersDiceChangeNothing();
     void newGameDuringAComputersShakeDropsTheOldChain();
+    void playersDialogDuringAComputersTurn();
     void soundMenuTogglesAndSilencesThrows();
     void enterPressesThrowOnlyWhenEnabled();
     void helpOpensBesideTheGameOrSaysItIsMissing();
@@ -387,6 +392,38 @@ void MainFormTest::newGameDuringAComputersShakeDropsTheOldChain() {
     QCOMPARE(asked.first(), 419);
     QCOMPARE(w.game().State().TurnNo, 1);
     QCOMPARE(Find<QLabel>("lblKAISEN")->text(), QString("第 1回戦"));
+}
+
+void MainFormTest::playersDialogDuringAComputersTurn() {
+    TwoSeats(1, 1);
+    MAINFORM& w = Window();
+    w.game().StartGame();
+    QTRY_VERIFY_WITH_TIMEOUT(w.game().Shaking(), 5000);
+    {
+        // Cancelled: the chain waited while the dialog was up and goes on.
+        MessageBoxAnswerer answer(QMessageBox::Cancel);
+        Find<QAction>("mnuNINZU")->trigger();
+        QCOMPARE(answer.titles, QStringList{"プレーヤーの設定"});
+        QVERIFY(w.StepPending());
+        QCOMPARE(Find<QLabel>("lblMESSAGE2")->text(), QString("サイコロを振ります。"));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.game().Shaking(), 5000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(w.game().Shaking(), 15000);
+    {
+        // Confirmed: the turn display is cleared and nothing runs on.
+        MessageBoxAnswerer answer(QMessageBox::Ok);
+        Find<QAction>("mnuNINZU")->trigger();
+        QCOMPARE(answer.titles, QStringList{"プレーヤーの設定"});
+    }
+    QVERIFY(!w.StepPending());
+    QVERIFY(!w.game().Shaking());
+    QVERIFY(Find<QLabel>("lblMESSAGE1")->text().isEmpty());
+    QVERIFY(Find<QLabel>("lblMESSAGE2")->text().isEmpty());
+    QVERIFY(!Find<QPushButton>("cmdSAIFURU")->isEnabled());
+    const auto turn = w.game().State().TurnNo;
+    QTest::qWait(1500);
+    QCOMPARE(w.game().State().TurnNo, turn);
+    QVERIFY(!w.StepPending());
 }
 
 void MainFormTest::soundMenuTogglesAndSilencesThrows() {
