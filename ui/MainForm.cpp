@@ -46,9 +46,9 @@ QString FaceName(int face) {
 }
 
 // A label that shows the state of play is heard as its heading and its text
-// ("手番: あなたの番です"), the way the die slots are; a fixed accessible name
-// alone would hide the text from a screen reader. Changing the name tells the
-// screen reader (QWidget sends NameChanged).
+// ("手番: あなたの番です"), as the die slots are: a fixed accessible name alone
+// would hide the text from a screen reader, and a changed name reaches it
+// (setAccessibleName sends NameChanged).
 const char* const kHeading = "korodaHeading";
 
 void SetSpokenText(QLabel* label, const QString& text) {
@@ -274,8 +274,9 @@ void MAINFORM::BuildControls() {
 
 void MAINFORM::NameForScreenReaders() {
     const std::pair<QLabel*, const char*> spoken[] = {
-        {m_lblKAISEN, "回戦"},   {m_lblJUNBAN, "順番"},         {m_lblMESSAGE1, "手番"},
-        {m_lblMESSAGE2, "次にすること"}, {m_lblMESSAGE3, "振った結果"}, {m_lblSYOUKEI, "取り点"},
+        {m_lblKAISEN, "回戦"},           {m_lblJUNBAN, "順番"},
+        {m_lblMESSAGE1, "手番"},         {m_lblMESSAGE2, "次にすること"},
+        {m_lblMESSAGE3, "振った結果"},   {m_lblSYOUKEI, "取り点"},
     };
     for (const auto& [label, heading] : spoken) SetHeading(label, QString::fromUtf8(heading));
     const std::pair<QWidget*, const char*> named[] = {
@@ -306,6 +307,7 @@ void MAINFORM::BuildMenus() {
         menu->addSeparator()->setObjectName(QLatin1String(name));
     };
 
+    menuBar()->setAccessibleName("メニュー");
     QMenu* file = menuBar()->addMenu("ｹﾞｰﾑ(&G)");
     file->setObjectName(QStringLiteral("mnuFILE"));
     QAction* start = add(file, "mnuKAISI", "ゲーム開始(&S)");
@@ -368,7 +370,11 @@ void MAINFORM::SetSeatText(SeatText element, int index, const std::string& text)
 }
 
 void MAINFORM::SetEnabled(Button button, bool enabled) {
-    (button == Button::cmdSAIFURU ? m_cmdSAIFURU : m_cmdYAMETORI)->setEnabled(enabled);
+    QPushButton* target = button == Button::cmdSAIFURU ? m_cmdSAIFURU : m_cmdYAMETORI;
+    // Qt would hand the focus of a button being disabled on to the next
+    // control, often a name box, which then takes the keys 1 to 6 as typing.
+    if (!enabled && focusWidget() == target) m_client->setFocus(Qt::OtherFocusReason);
+    target->setEnabled(enabled);
 }
 
 void MAINFORM::ShowDie(DieRow row, int slot, int face) {

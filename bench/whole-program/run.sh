@@ -1,0 +1,202 @@
+#!/bin/bash
+# The whole game measured against a floor: a bare Qt 6 Widgets window
+# (floor/), built beside it with the same Qt, run the same way on the same
+# private Xvfb server, so that every figure is a ratio taken in one run.
+#
+#   bench/whole-program/run.sh [build-dir]        (default: build-pkg)
+#
+#   RUNS=10          start-up and memory runs of each program
+#   PLAY_RUNS=3      runs of the computer game (and of the idle floor)
+#   PLAY_SECONDS=30  how long each of those is measured (PLAY_RUNS=0: none)
+#   CPUS=0,1         run both programs on these cores only (taskset), e.g.
+#                    to see a two-core machine on a larger one
+#
+# Start-up: from the moment the process is started until its main window is
+# mapped (polled with xdotool every 5 ms; both programs alike).
+# Memory: VmRSS 3 s after the start.
+# CPU: utime + stime over PLAY_SECONDS of a game of four computer seats
+# started with Ctrl+S, against the floor left idle for as long.
+# Goals: start-up at most 1.5 times the floor, memory at most 2 times the
+# floor, at most 2 % of one core during computer play. Exits 1 when one is
+# missed, 2 when something needed is missing.
+set -u
+cd "$(dirname "$0")/../.."
+src=$PWD
+build=${1:-build-pkg}
+case $build in /*) ;; *) build=$src/$build ;; esac
+RUNS=${RUNS:-10}
+PLAY_RUNS=${PLAY_RUNS:-3}
+PLAY_SECONDS=${PLAY_SECONDS:-30}
+out=$build/whole-program
+mkdir -p "$out"
+
+missing=()
+for tool in Xvfb:xvfb xdotool:xdotool iconv:libc-bin getconf:libc-bin ${CPUS:+taskset:util-linux}; do
+    command -v "${tool%%:*}" >/dev/null 2>&1 || missing+=("${tool#*:}")
+done
+if ((${#missing[@]})); then
+    echo "missing tools; install them with: apt-get install ${missing[*]}"
+    exit 2
+fi
+
+echo "== building the game and the floor in $build"
+cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$out/configure.log" 2>&1 \
+    && cmake --build "$build" --target koroda >"$out/build.log" 2>&1 \
+    && cmake -S "$src/bench/whole-program/floor" -B "$build/whole-program-floor" -G Ninja \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo >>"$out/configure.log" 2>&1 \
+    && cmake --build "$build/whole-program-floor" >>"$out/build.log" 2>&1 \
+    || { echo "build failed, see $out/*.log"; exit 2; }
+game=$build/app/koroda
+floor=$build/whole-program-floor/koroda-floor
+
+scratch=$(mktemp -d /tmp/koroda-whole.XXXXXX)
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# One private X server for the whole run, on a free display it picks itself.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
+[ -s "$scratch/display" ] || { echo "Xvfb did not start"; cat "$scratch/xvfb.log"; exit 2; }
+export DISPLAY=:$(head -1 "$scratch/display")
+export XDG_RUNTIME_DIR=$scratch/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+ticks_per_second=$(getconf CLK_TCK)
+
+now_us() { local t=${EPOCHREALTIME/./}; echo $((10#$t)); }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+median() { sort -n | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+# launch PROGRAM TITLE DIR: starts it in DIR and waits for its window; sets
+# pid, window, started (µs) and startup_ms.
+launch() {
+    local program=$1 title=$2 dir=$3 t
+    started=$(now_us)
+    (cd "$dir" && exec ${CPUS:+taskset -c "$CPUS"} "$program") >>"$scratch/programs.log" 2>&1 &
+    pid=$!
+    window=
+    while :; do
+        window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+        t=$(now_us)
+        if ! kill -0 "$pid" 2>/dev/null || ((t - started > 30000000)); then
+            echo "$program showed no window"; tail -20 "$scratch/programs.log"; exit 2
+        fi
+        sleep 0.005
+    done
+    startup_ms=$((($(now_us) - started) / 1000))
+}
+stop() {
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+sleep_until() {  # sleep_until MICROSECONDS-SINCE-EPOCH
+    local left=$(($1 - $(now_us)))
+    ((left > 0)) && sleep "$(printf '%d.%06d' $((left / 1000000)) $((left % 1000000)))"
+}
+
+game_title='^Koroda Dice for Windows95'
+floor_title='^Koroda floor'
+
+run_startup() {  # run_startup NAME PROGRAM TITLE
+    local dir
+    dir=$(mktemp -d "$scratch/wd.XXXXXX")
+    launch "$2" "$3" "$dir"
+    sleep_until $((started + 3000000))
+    local rss
+    rss=$(rss_kb "$pid")
+    stop
+    echo "$startup_ms" >>"$scratch/$1.startup"
+    echo "$rss" >>"$scratch/$1.rss"
+    printf '  %-6s start-up %5d ms   VmRSS at 3 s %7d kB\n' "$1" "$startup_ms" "$rss"
+}
+
+echo "== start-up and memory, $RUNS runs each (after one warm-up run of each)"
+run_startup warmup "$floor" "$floor_title" >/dev/null
+run_startup warmup "$game" "$game_title" >/dev/null
+for i in $(seq "$RUNS"); do
+    if ((i % 2)); then
+        run_startup floor "$floor" "$floor_title"
+        run_startup game "$game" "$game_title"
+    else
+        run_startup game "$game" "$game_title"
+        run_startup floor "$floor" "$floor_title"
+    fi
+done
+
+# Four computer seats (normal, steady, bold, normal), fair dice, sound on:
+# the fourteen lines of the settings file in the Windows code page 932.
+write_four_computers() {
+    printf '%s\r\n' -1 4 "あなた" "並野凡太" "堅物岩子" "捨鉢一八" 1 2 3 1 0 0 0 0 \
+        | iconv -f UTF-8 -t CP932 >"$1/KORODA.INI"
+}
+
+run_play() {  # run_play NAME PROGRAM TITLE
+    local dir before after answered=0 end second
+    dir=$(mktemp -d "$scratch/wd.XXXXXX")
+    [ "$1" = game ] && write_four_computers "$dir"
+    launch "$2" "$3" "$dir"
+    sleep 1
+    if [ "$1" = game ]; then
+        xdotool windowfocus --sync "$window" key ctrl+s
+    fi
+    before=$(cpu_ticks "$pid")
+    end=$(($(now_us) + PLAY_SECONDS * 1000000))
+    for second in $(seq "$PLAY_SECONDS"); do
+        sleep_until $((end - (PLAY_SECONDS - second) * 1000000))
+        # A round that ends asks whether to go on: the game would idle in
+        # the question, so it is answered (Enter is its Yes).
+        if [ "$1" = game ] && (($(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l) > 1)); then
+            xdotool key Return
+            answered=$((answered + 1))
+        fi
+    done
+    after=$(cpu_ticks "$pid")
+    if [ "$1" = game ]; then
+        import -window root "$out/play-$i.png" 2>/dev/null || true
+    fi
+    stop
+    local permille=$(((after - before) * 100000 / ticks_per_second / PLAY_SECONDS))
+    echo "$permille" >>"$scratch/$1.cpu"
+    printf '  %-6s CPU %d.%03d %% of one core over %d s%s\n' "$1" $((permille / 1000)) $((permille % 1000)) \
+        "$PLAY_SECONDS" "$( ((answered)) && echo ", $answered question(s) answered")"
+}
+
+((PLAY_RUNS)) && echo "== CPU over $PLAY_SECONDS s: the game with four computer seats, the floor idle; $PLAY_RUNS runs each"
+rm -f "$out"/play-*.png
+for i in $(seq "$PLAY_RUNS"); do
+    run_play game "$game" "$game_title"
+    run_play floor "$floor" "$floor_title"
+done
+
+game_startup=$(median <"$scratch/game.startup")
+floor_startup=$(median <"$scratch/floor.startup")
+game_rss=$(median <"$scratch/game.rss")
+floor_rss=$(median <"$scratch/floor.rss")
+game_cpu=$( ((PLAY_RUNS)) && median <"$scratch/game.cpu")
+floor_cpu=$( ((PLAY_RUNS)) && median <"$scratch/floor.cpu")
+
+verdict=0
+judge() {  # judge TEXT OK
+    if [ "$2" = 1 ]; then echo "  met     $1"; else echo "  MISSED  $1"; verdict=1; fi
+}
+{
+    echo "== medians ($(date -u +%Y-%m-%dT%H:%MZ), ${CPUS:+cores $CPUS of }$(nproc) cores, Qt $(pkg-config --modversion Qt6Core 2>/dev/null))"
+    awk -v g="$game_startup" -v f="$floor_startup" 'BEGIN {printf "  start-up   game %6.0f ms    floor %6.0f ms    ratio %.2f (goal <= 1.5)\n", g, f, g / f}'
+    awk -v g="$game_rss" -v f="$floor_rss" 'BEGIN {printf "  VmRSS 3 s  game %6.1f MiB   floor %6.1f MiB   ratio %.2f (goal <= 2)\n", g / 1024, f / 1024, g / f}'
+    if ((PLAY_RUNS)); then
+        awk -v g="$game_cpu" -v f="$floor_cpu" 'BEGIN {printf "  CPU        game %6.3f %%     floor %6.3f %% idle (goal: game <= 2 %% of one core)\n", g / 1000, f / 1000}'
+    fi
+} | tee "$out/results.txt"
+judge "start-up" "$(awk -v g="$game_startup" -v f="$floor_startup" 'BEGIN {print (g <= 1.5 * f) ? 1 : 0}')"
+judge "memory" "$(awk -v g="$game_rss" -v f="$floor_rss" 'BEGIN {print (g <= 2 * f) ? 1 : 0}')"
+if ((PLAY_RUNS)); then
+    judge "CPU in computer play" "$(awk -v g="$game_cpu" 'BEGIN {print (g <= 2000) ? 1 : 0}')"
+    echo "  (screenshots of the games at their end: $out/play-*.png)"
+fi
+exit $verdict
