@@ -13,25 +13,15 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 #include <initializer_list>
-#include <memory>
 
 #include "Fonts.h"
-#include "MainForm.h"
-#include "ScriptedRandom.h"
-#include "SoundPlayer.h"
-#include "settings/SettingsFile.h"
+#include "TableFixture.h"
 
 using namespace koroda;
 
 namespace {
-
-class FakeSound : public SoundPlayer {
-  public:
-    void Play(const QString&) override {}
-};
 
 constexpr int kPlayTimeout = 10000;
 
@@ -59,26 +49,17 @@ void Listen(QAccessibleEvent* event) {
 
 }  // namespace
 
-class KeyboardTest : public QObject {
+class KeyboardTest : public QObject, public testing::TableFixture {
     Q_OBJECT
 
   private slots:
     void initTestCase() { InstallFontSubstitutions(); }
 
-    void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_oldDir = QDir::currentPath();
-        QDir::setCurrent(m_dir->path());
-        NewRandom();
-        m_settings = Settings{};
-    }
+    void init() { SetUpTable(); }
 
     void cleanup() {
         QAccessible::installUpdateHandler(nullptr);
-        m_window.reset();
-        QDir::setCurrent(m_oldDir);
-        m_dir.reset();
+        TearDownTable();
     }
 
     void keysTakeDiceExactlyAsClicksDo();
@@ -93,35 +74,6 @@ class KeyboardTest : public QObject {
     void screenReaderHearsTheChanges();
 
   private:
-    void NewRandom() {
-        m_random = std::make_unique<testing::ScriptedRandom>();
-        // Twos once the script is used up, so that a chain nobody watches
-        // any more goes on without a fault.
-        m_random->whenEmpty = testing::ScriptedRandom::For(2, 6);
-    }
-    MAINFORM& Window() {
-        if (!m_window) {
-            m_window = std::make_unique<MAINFORM>(m_settings, *m_random, m_sound);
-            m_window->show();
-            m_window->activateWindow();
-            [[maybe_unused]] bool active = QTest::qWaitForWindowActive(m_window.get());
-        }
-        return *m_window;
-    }
-    template <class T>
-    T* Find(const QString& name) {
-        return Window().findChild<T*>(name);
-    }
-    // A settings file with one seat per kind (0 a person, 1 to 3 the computer).
-    void Seats(std::initializer_list<int> kinds) {
-        Settings s = Settings::Defaults();
-        s.PlayerCount = static_cast<std::int16_t>(kinds.size());
-        int seat = 1;
-        for (int kind : kinds) s.PlayKind[seat++] = static_cast<std::int16_t>(kind);
-        QFile f("KORODA.INI");
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(FormatSettings(s));
-    }
     // A key as the user types it: to whatever has the focus.
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget();
@@ -171,13 +123,6 @@ class KeyboardTest : public QObject {
         }
         return stops;
     }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_oldDir;
-    std::unique_ptr<testing::ScriptedRandom> m_random;
-    Settings m_settings;
-    FakeSound m_sound;
-    std::unique_ptr<MAINFORM> m_window;
 };
 
 void KeyboardTest::keysTakeDiceExactlyAsClicksDo() {

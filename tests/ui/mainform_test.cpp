@@ -14,29 +14,18 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <memory>
 
 #include "DataFiles.h"
 #include "Fonts.h"
 #include "HelpViewer.h"
-#include "MainForm.h"
-#include "ScriptedRandom.h"
-#include "SoundPlayer.h"
-#include "settings/SettingsFile.h"
+#include "TableFixture.h"
 #include "Twips.h"
 
 using namespace koroda;
 
 namespace {
-
-class FakeSound : public SoundPlayer {
-public:
-    void Play(const QString& name) override { played << name; }
-    QStringList played;
-};
 
 // Presses the default button of the next message box that opens, and
 // remembers its text.
@@ -73,31 +62,14 @@ private:
 
 }  // namespace
 
-class MainFormTest : public QObject {
+class MainFormTest : public QObject, public testing::TableFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase() { InstallFontSubstitutions(); }
 
-    void init() {
-        // Every test runs in a folder of its own, where KORODA.INI lands.
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_oldDir = QDir::currentPath();
-        QDir::setCurrent(m_dir->path());
-        m_random = std::make_unique<testing::ScriptedRandom>();
-        // Faces of 2 once the script is used up: a chain the test no longer
-        // watches can go on without a fault.
-        m_random->whenEmpty = testing::ScriptedRandom::For(2, 6);
-        m_settings = Settings{};
-        m_sound.played.clear();
-    }
-
-    void cleanup() {
-        m_window.reset();
-        QDir::setCurrent(m_oldDir);
-        m_dir.reset();
-    }
+    void init() { SetUpTable(); }
+    void cleanup() { TearDownTable(); }
 
     void controlsStandAtTheirPlaces_data();
     void controlsStandAtTheirPlaces();
@@ -116,39 +88,9 @@ private slots:
     void aSaveThatFailsIsToldBeforeTheEnd();
 
 private:
-    MAINFORM& Window() {
-        if (!m_window) {
-            m_window = std::make_unique<MAINFORM>(m_settings, *m_random, m_sound);
-            m_window->show();
-            m_window->activateWindow();
-            [[maybe_unused]] bool active = QTest::qWaitForWindowActive(m_window.get());
-        }
-        return *m_window;
-    }
-    template <class T>
-    T* Find(const QString& name) {
-        return Window().findChild<T*>(name);
-    }
-    void WriteIni(const QByteArray& bytes) {
-        QFile f("KORODA.INI");
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    void WriteIni(const QByteArray& bytes) { WriteSettingsFile(bytes); }
     // A two-seat file: seat 1 played as given, seat 2 by the computer.
-    void TwoSeats(int kind1, int kind2, bool sound = true) {
-        Settings s = Settings::Defaults();
-        s.SoundOn = sound ? kTrue : kFalse;
-        s.PlayKind[1] = static_cast<std::int16_t>(kind1);
-        s.PlayKind[2] = static_cast<std::int16_t>(kind2);
-        WriteIni(FormatSettings(s));
-    }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_oldDir;
-    std::unique_ptr<testing::ScriptedRandom> m_random;
-    Settings m_settings;
-    FakeSound m_sound;
-    std::unique_ptr<MAINFORM> m_window;
+    void TwoSeats(int kind1, int kind2, bool sound = true) { Seats({kind1, kind2}, sound); }
 };
 
 void MainFormTest::controlsStandAtTheirPlaces_data() {
