@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "CentreOnScreen.h"
+#include "Controls.h"
 #include "Fonts.h"
 #include "HelpViewer.h"
 #include "Pictures.h"
@@ -27,6 +28,9 @@
 #include "settings/SettingsFile.h"
 
 namespace koroda {
+
+using controls::FitToText;
+using controls::Indexed;
 
 namespace {
 
@@ -63,10 +67,6 @@ void SetHeading(QLabel* label, const QString& heading) {
     SetSpokenText(label, label->text());
 }
 
-QString Indexed(const char* name, int index) {
-    return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
-}
-
 void Paint(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
     QPalette p = w->palette();
     p.setColor(role, colour);
@@ -87,13 +87,6 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& r, const QS
     }
     Paint(label, QPalette::WindowText, Qt::black);
     return label;
-}
-
-// Labels that size themselves keep their left edge and fit their text.
-void FitToText(QLabel* label) {
-    const QPoint topLeft = label->pos();
-    label->adjustSize();
-    label->move(topLeft);
 }
 
 // A picture box: the picture drawn unscaled at its top-left corner.

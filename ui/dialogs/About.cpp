@@ -14,10 +14,10 @@
 
 namespace koroda {
 
-using dialogs::FitToText;
-using dialogs::Indexed;
-using dialogs::Place;
-using dialogs::PlaceLabel;
+using controls::FitToText;
+using controls::Indexed;
+using controls::Place;
+using controls::PlaceLabel;
 
 namespace {
 struct DemoThrow {
@@ -92,7 +92,7 @@ void About::BuildControls() {
 
     m_Label5 = PlaceLabel(this, QStringLiteral("Label5"), TwipsRect(1800, 2040, 120, 225),
                           UiFont(kGothic, 11.25), QString());
-    dialogs::SetTextColour(m_Label5, QColor(255, 0, 0));
+    controls::SetTextColour(m_Label5, QColor(255, 0, 0));
 
     PlaceLabel(this, QStringLiteral("Label3"), TwipsRect(360, 2640, 3855, 375), gothic,
                QStringLiteral("制作：コロダダイス制作グループ"));

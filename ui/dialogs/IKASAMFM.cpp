@@ -12,10 +12,10 @@
 
 namespace koroda {
 
-using dialogs::FitToText;
-using dialogs::Indexed;
-using dialogs::Place;
-using dialogs::PlaceLabel;
+using controls::FitToText;
+using controls::Indexed;
+using controls::Place;
+using controls::PlaceLabel;
 
 namespace {
 // In list order; the index is the CheatLevel.
@@ -40,7 +40,7 @@ void IKASAMFM::Open(Settings& settings, QWidget* parent) {
 }
 
 IKASAMFM::IKASAMFM(Settings& settings, QWidget* parent)
-    : QDialog(parent, dialogs::kNoCloseBoxFrame), m_settings(settings) {
+    : QDialog(parent, controls::kNoCloseBoxFrame), m_settings(settings) {
     setObjectName(QStringLiteral("IKASAMFM"));
     setWindowTitle(QStringLiteral("イカサマ設定"));
     setFixedSize(Px(5070), Px(4635));
@@ -53,10 +53,10 @@ void IKASAMFM::BuildControls() {
     const QFont font = UiFont(kPGothic, 11.25);
     auto* label5 = PlaceLabel(this, QStringLiteral("Label5"), TwipsRect(960, 480, 615, 255), font,
                               QStringLiteral("名前"));
-    dialogs::SetTextColour(label5, kRed);
+    controls::SetTextColour(label5, kRed);
     auto* label6 = PlaceLabel(this, QStringLiteral("Label6"), TwipsRect(2400, 480, 2055, 255), font,
                               QStringLiteral("イカサマの度合い"));
-    dialogs::SetTextColour(label6, kRed);
+    controls::SetTextColour(label6, kRed);
 
     for (int i = 0; i < 4; ++i) {
         m_lblNAME[i] = PlaceLabel(this, Indexed("lblNAME", i),

@@ -13,12 +13,12 @@
 
 namespace koroda {
 
-using dialogs::FitToText;
-using dialogs::Indexed;
-using dialogs::Place;
-using dialogs::PlaceLabel;
+using controls::FitToText;
+using controls::Indexed;
+using controls::Place;
+using controls::PlaceLabel;
 
-SOTEN::SOTEN(QWidget* parent) : QDialog(parent, dialogs::kNoCloseBoxFrame) {
+SOTEN::SOTEN(QWidget* parent) : QDialog(parent, controls::kNoCloseBoxFrame) {
     setObjectName(QStringLiteral("SOTEN"));
     setWindowTitle(QStringLiteral("総得点の表示"));
     setFixedSize(Px(7680), Px(5205));
@@ -31,7 +31,7 @@ SOTEN::SOTEN(QWidget* parent) : QDialog(parent, dialogs::kNoCloseBoxFrame) {
 
     m_lblTITLE = PlaceLabel(this, QStringLiteral("lblTITLE"), TwipsRect(480, 240, 1530, 225),
                             gothic, QStringLiteral("前回までの得点"));
-    dialogs::SetTextColour(m_lblTITLE, QColor(255, 0, 0));
+    controls::SetTextColour(m_lblTITLE, QColor(255, 0, 0));
     FitToText(m_lblTITLE);
 
     for (int i = 0; i < 4; ++i) {
@@ -62,7 +62,7 @@ SOTEN::SOTEN(QWidget* parent) : QDialog(parent, dialogs::kNoCloseBoxFrame) {
     m_lblSOTEN = PlaceLabel(this, QStringLiteral("lblSOTEN"),
                             TwipsRect(1320, 4080, 5775, 255).translated(m_listTextInset, 0), mincho,
                             QStringLiteral("0"));
-    dialogs::SetTextColour(m_lblSOTEN, QColor(0, 0, 255));
+    controls::SetTextColour(m_lblSOTEN, QColor(0, 0, 255));
 
     m_Command1 = Place<QPushButton>(this, QStringLiteral("Command1"),
                                     TwipsRect(3000, 4560, 1215, 495), gothic);

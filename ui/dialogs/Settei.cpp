@@ -15,9 +15,9 @@
 
 namespace koroda {
 
-using dialogs::Indexed;
-using dialogs::Place;
-using dialogs::PlaceLabel;
+using controls::Indexed;
+using controls::Place;
+using controls::PlaceLabel;
 
 namespace {
 // In list order; the index is the PlayKind.
@@ -41,7 +41,7 @@ void Settei::Open(Settings& settings, QWidget* parent) {
 }
 
 Settei::Settei(Settings& settings, QWidget* parent)
-    : QDialog(parent, dialogs::kNoCloseBoxFrame), m_settings(settings) {
+    : QDialog(parent, controls::kNoCloseBoxFrame), m_settings(settings) {
     setObjectName(QStringLiteral("Settei"));
     setWindowTitle(QStringLiteral("プレーヤーの設定"));
     setFixedSize(Px(5565), Px(5370));

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPalette>
 
-namespace koroda::dialogs {
+namespace koroda::controls {
 
 QLabel* PlaceLabel(QWidget* parent, const QString& name, const QRect& geometry, const QFont& font,
                    const QString& text) {
@@ -25,4 +25,4 @@ void FitToText(QLabel* label) {
     label->resize(label->sizeHint());
 }
 
-}  // namespace koroda::dialogs
+}  // namespace koroda::controls

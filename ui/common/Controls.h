@@ -1,5 +1,5 @@
 #pragma once
-// Building blocks shared by the dialogs: a control placed at its twips
+// Building blocks shared by the windows: a control placed at its twips
 // rectangle with its font and name, and the frame of a dialog that has no
 // close box.
 
@@ -11,7 +11,7 @@
 
 class QLabel;
 
-namespace koroda::dialogs {
+namespace koroda::controls {
 
 // Title bar only: no close box, system menu, minimise or maximise button.
 inline constexpr Qt::WindowFlags kNoCloseBoxFrame =
@@ -39,4 +39,4 @@ void SetTextColour(QWidget* control, const QColor& colour);
 // A label that sizes itself to its text keeps its top-left corner.
 void FitToText(QLabel* label);
 
-}  // namespace koroda::dialogs
+}  // namespace koroda::controls
