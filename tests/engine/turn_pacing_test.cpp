@@ -30,6 +30,21 @@ protected:
         return start + 1200;
     }
 
+    // A computer's first turn of the game, from its start to the dice on the
+    // table: 419 ms, 521 ms and 427 ms of pauses, then the shake.
+    std::int64_t TurnStartToThrow(Timeline& t) {
+        Add(t, 419, "cmdYAMETORI=off");
+        Add(t, 419, "lblMESSAGE1=一郎の番です");
+        Add(t, 419, "lblMESSAGE2=サイコロを振ります。");
+        Add(t, 419, "cmdSAIFURU=off");
+        Add(t, 419, "pause 521");
+        Add(t, 940, "pause 427");
+        Add(t, 1367, "lblSYOUKEI= 0");
+        Add(t, 1367, "cmdYAMETORI=off");
+        Add(t, 1367, "lblMESSAGE3=");
+        return Shake(t, 1367);
+    }
+
     Timeline Played() {
         return board.Timeline({"pause", "sound", "picCUP0", "lbl", "cmd", "lstTOKTEN", "Inform"});
     }
@@ -43,16 +58,7 @@ TEST_F(TurnPacingTest, ComputerTurnToABank) {
     board.RunUntilIdle();
 
     Timeline want;
-    Add(want, 419, "cmdYAMETORI=off");
-    Add(want, 419, "lblMESSAGE1=一郎の番です");
-    Add(want, 419, "lblMESSAGE2=サイコロを振ります。");
-    Add(want, 419, "cmdSAIFURU=off");
-    Add(want, 419, "pause 521");
-    Add(want, 940, "pause 427");
-    Add(want, 1367, "lblSYOUKEI= 0");
-    Add(want, 1367, "cmdYAMETORI=off");
-    Add(want, 1367, "lblMESSAGE3=");
-    const std::int64_t thrown = Shake(want, 1367);
+    const std::int64_t thrown = TurnStartToThrow(want);
     Add(want, thrown, "lblMESSAGE2=");
     Add(want, thrown, "lblMESSAGE3= 1050点です");
     Add(want, thrown, "sound DING.WAV");
@@ -83,16 +89,7 @@ TEST_F(TurnPacingTest, ComputerTurnThrowingAgainIntoAPoka) {
     board.RunUntilIdle();
 
     Timeline want;
-    Add(want, 419, "cmdYAMETORI=off");
-    Add(want, 419, "lblMESSAGE1=一郎の番です");
-    Add(want, 419, "lblMESSAGE2=サイコロを振ります。");
-    Add(want, 419, "cmdSAIFURU=off");
-    Add(want, 419, "pause 521");
-    Add(want, 940, "pause 427");
-    Add(want, 1367, "lblSYOUKEI= 0");
-    Add(want, 1367, "cmdYAMETORI=off");
-    Add(want, 1367, "lblMESSAGE3=");
-    std::int64_t t = Shake(want, 1367);
+    std::int64_t t = TurnStartToThrow(want);
     Add(want, t, "lblMESSAGE2=");
     Add(want, t, "lblMESSAGE3= 50点です");
     Add(want, t, "sound DING.WAV");
