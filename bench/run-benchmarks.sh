@@ -27,7 +27,7 @@ status=0
 "${pin[@]}" "$BUILD_DIR/bench/koroda_bench" --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true "$@" || status=$?
 
-summary="$("${pin[@]}" "$BUILD_DIR/tools/koroda-sim" --rounds 100000 --seed 1 --csv 2>/dev/null | tail -n 1)"
+summary="$("${pin[@]}" "$BUILD_DIR/sim/koroda-sim" --rounds 100000 --seed 1 --csv 2>/dev/null | tail -n 1)"
 tps="${summary##*throws_per_s=}"
 verdict=met
 if [ "$tps" -lt 1000000 ]; then verdict=MISSED; status=1; fi

@@ -80,6 +80,7 @@ void Game::TakeAllAfterPause() {
         taken[p] = true;
         TakeDie(p);
     }
+    Tell(&GameEvents::DiceTaken, static_cast<int>(s.CurrentPlayer));
     DecideSteady();
 }
 
@@ -135,6 +136,7 @@ void Game::TakeMinimumAfterPause() {
         take(first(5));
     }
 
+    Tell(&GameEvents::DiceTaken, static_cast<int>(s.CurrentPlayer));
     if (settings_.PlayKind[s.CurrentPlayer] == AutoNormal) {
         DecideNormal();
     } else {

@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Board.h"
+#include "GameEvents.h"
 #include "GameState.h"
 #include "Random.h"
 #include "RollJudging.h"
@@ -37,6 +39,11 @@ public:
     void ClickThrow();         // cmdSAIFURU
     void ClickStop();          // cmdYAMETORI
     void ClickDie(int slot);   // picSAI(slot), slot 0..5
+
+    // Listeners are told what happens at the table; each must outlive the
+    // game or be removed first.
+    void AddListener(GameEvents* listener);
+    void RemoveListener(GameEvents* listener);
 
     const GameState& State() const { return state_; }
     GameState& MutableState() { return state_; }
@@ -75,7 +82,11 @@ private:
 
     void PlayWave(const char* name);
     void SetEnabled(Button button, bool enabled);
-    void Await(Awaiting what) { awaiting_ = what; }
+    void Await(Awaiting what);
+    template <typename Event, typename... Args>
+    void Tell(Event event, Args... args) {
+        for (GameEvents* listener : listeners_) (listener->*event)(args...);
+    }
     void EmptyDice(DieRow row);
     void TakeDie(int position);
     void ShowSubtotal();
@@ -104,6 +115,7 @@ private:
     GameState state_;
     RollOutcome outcome_ = RollOutcome::Poka;
 
+    std::vector<GameEvents*> listeners_;
     std::uint32_t generation_ = 0;
     Step pending_ = nullptr;
     Awaiting awaiting_ = Awaiting::Nothing;

@@ -53,6 +53,7 @@ void Game::StartGame() {
         board_.SetSeatText(SeatText::ColumnHead, seat - 1,
                            LeftCell(settings_.PlayerName[seat], kColumnHead));
     }
+    Tell(&GameEvents::GameStarted);
     StartRound();
 }
 
@@ -83,6 +84,7 @@ void Game::StartRound() {
     SetEnabled(Button::cmdYAMETORI, false);
     s.DiceToRoll = 6;
     s.TurnNo = 0;
+    Tell(&GameEvents::RoundStarted);
     NextTurn();
 }
 
@@ -114,6 +116,7 @@ void Game::SettleRound() {
     board_.AppendToList(List::List1, 0,
                         "第" + RightCell(NumText(s.RoundNo), 2) + "回戦" + JoinCells(roundCells));
     board_.SetText(Text::lblSOTEN, JoinCells(totalCells));
+    Tell(&GameEvents::RoundSettled);
     s.RoundScore.fill(0);
 
     const std::string prompt = "\n" + settings_.PlayerName[leader] + "が勝ちました。\n\n勝ち点： " +

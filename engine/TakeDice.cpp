@@ -53,6 +53,7 @@ void Game::ClickDie(int slot) {
         ShowSubtotal();
         TakeDie(p);
     }
+    Tell(&GameEvents::DiceTaken, static_cast<int>(s.CurrentPlayer));
 }
 
 }  // namespace koroda

@@ -42,6 +42,19 @@ void Game::RunPending(std::uint32_t generation) {
     (this->*step)();
 }
 
+void Game::AddListener(GameEvents* listener) {
+    listeners_.push_back(listener);
+}
+
+void Game::RemoveListener(GameEvents* listener) {
+    std::erase(listeners_, listener);
+}
+
+void Game::Await(Awaiting what) {
+    awaiting_ = what;
+    Tell(&GameEvents::AwaitingPerson, static_cast<int>(state_.CurrentPlayer));
+}
+
 void Game::PlayWave(const char* name) {
     if (settings_.SoundOn == kTrue) board_.PlayWave(name);
 }
@@ -55,7 +68,9 @@ void Game::EmptyDice(DieRow row) {
     for (int slot = 0; slot < 6; ++slot) board_.ShowDie(row, slot, kNoFace);
 }
 
-void Game::ShowSubtotal() { board_.SetText(Text::lblSYOUKEI, NumText(state_.TurnSubtotal)); }
+void Game::ShowSubtotal() {
+    board_.SetText(Text::lblSYOUKEI, NumText(state_.TurnSubtotal));
+}
 
 void Game::AppendHistory(int seat) {
     // Right-aligned in six characters; a score of six digits or more keeps
@@ -105,7 +120,9 @@ void Game::ClickStop() {
     StopAndTake();
 }
 
-void Game::NextTurn() { Later(kTurnStartPause, &Game::NextTurnAfterPause); }
+void Game::NextTurn() {
+    Later(kTurnStartPause, &Game::NextTurnAfterPause);
+}
 
 void Game::NextTurnAfterPause() {
     GameState& s = state_;
@@ -120,6 +137,7 @@ void Game::NextTurnAfterPause() {
     const int seat = (s.RoundStartOffset + (s.TurnNo % count)) % count;
     s.CurrentPlayer = static_cast<std::int16_t>(seat == 0 ? count : seat);
     board_.SetText(Text::lblMESSAGE1, settings_.PlayerName[s.CurrentPlayer] + "の番です");
+    Tell(&GameEvents::TurnStarted, static_cast<int>(s.CurrentPlayer));
 
     if (IsComputer()) {
         board_.SetText(Text::lblMESSAGE2, "サイコロを振ります。");
@@ -202,6 +220,7 @@ void Game::JudgeRoll() {
 
     board_.SetText(Text::lblMESSAGE3, OutcomeText(j.outcome, j.value));
     PlayWave(InfoOf(j.outcome).sound);
+    Tell(&GameEvents::ThrowJudged, static_cast<int>(s.CurrentPlayer), j.outcome);
     if (j.outcome == RollOutcome::SixOfAKind) {
         Later(1500, &Game::JudgeRollSecondFanfare);
         return;
@@ -222,8 +241,10 @@ void Game::HandOver() {
         if (s.TurnSubtotal > kCheatLimit && settings_.CheatLevel[seat] != 0) {
             board_.Inform("てめー、いかさましてるな！\n\n死んでもらいます！", Icon::Exclamation,
                           "警告！");
+            const std::int32_t lost = -s.RoundScore[seat];
             s.RoundScore[seat] = 0;
             AppendHistory(seat);
+            Tell(&GameEvents::TurnEnded, seat, TurnEnd::CheatPenalty, lost);
             EndTurn();
             return;
         }
@@ -238,6 +259,7 @@ void Game::HandOver() {
 
     switch (outcome_) {
         case RollOutcome::Poka:
+            Tell(&GameEvents::TurnEnded, seat, TurnEnd::Poka, std::int32_t{0});
             if (s.RoundLeader != 0 && s.TurnNo % settings_.PlayerCount == 0) {
                 SettleRound();
             } else if (IsComputer()) {
@@ -249,6 +271,7 @@ void Game::HandOver() {
         case RollOutcome::OnePoka:
             s.RoundScore[seat] -= 1000;
             AppendHistory(seat);
+            Tell(&GameEvents::TurnEnded, seat, TurnEnd::OnePoka, std::int32_t{-1000});
             if (s.RoundLeader != 0) {
                 EndTurn();
             } else if (IsComputer()) {
@@ -318,6 +341,7 @@ void Game::StopAndTake() {
         board_.Inform(settings_.PlayerName[seat] + "が上がりです。", Icon::Exclamation,
                       "Congratulation!");
     }
+    Tell(&GameEvents::TurnEnded, seat, TurnEnd::Banked, s.TurnSubtotal);
     EndTurn();
 }
 

@@ -8,5 +8,5 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-soten.png}")
 build=${2:-$here/build}
 cmake --build "$build" --target soten_test
-KORODA_SOTEN_SCREENSHOT="$out" xvfb-run -a "$build/tests/ui_dialogs/soten_test" columnsLineUp
+KORODA_SOTEN_SCREENSHOT="$out" xvfb-run -a "$build/tests/ui/dialogs/soten_test" columnsLineUp
 echo "saved $out"

@@ -6,7 +6,7 @@
 # find its sounds and help file in /usr/share/koroda and write KORODA.INI where
 # it was started) and removes the package again.
 #
-#   app/check-package.sh [build-dir]      (default: build-pkg)
+#   packaging/check-package.sh [build-dir]      (default: build-pkg)
 #
 # The apt steps need root; without it they are skipped and said so.
 set -u
@@ -31,7 +31,7 @@ cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$scratc
 # The programs the install rules name: the game, and koroda-sim once it has
 # a rule of its own.
 programs=(koroda)
-grep -q 'koroda-sim' "$build/tools/cmake_install.cmake" 2>/dev/null && programs+=(koroda-sim)
+grep -q 'koroda-sim' "$build/sim/cmake_install.cmake" 2>/dev/null && programs+=(koroda-sim)
 cmake --build "$build" --target "${programs[@]}" >"$scratch/build.log" 2>&1 \
     || { tail -30 "$scratch/build.log"; exit 1; }
 ok "built ${programs[*]}"
