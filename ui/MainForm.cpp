@@ -291,7 +291,7 @@ void MAINFORM::NameForScreenReaders() {
 }
 
 void MAINFORM::BuildMenus() {
-    auto add = [this](QMenu* menu, const char* name, const QString& caption) {
+    auto add = [](QMenu* menu, const char* name, const QString& caption) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
         return action;

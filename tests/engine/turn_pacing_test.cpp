@@ -14,7 +14,7 @@ using Timeline = std::vector<std::string>;
 class TurnPacingTest : public EngineTest {
 protected:
     void Add(Timeline& t, std::int64_t at, const std::string& what) {
-        t.push_back("@" + std::to_string(at) + " " + what);
+        t.push_back(TimelineEntry(at, what));
     }
 
     // The cup goes 2, 1, 3, 1 three times over, a tick every 100 ms; the last

@@ -30,8 +30,10 @@ std::vector<std::string> Lines(const std::string& path) {
 Outcome Sim(const std::string& args) {
     const std::string out = ::testing::TempDir() + "koroda_sim_out.txt";
     const std::string err = ::testing::TempDir() + "koroda_sim_err.txt";
-    const std::string command =
-        "'" + std::string(KORODA_SIM) + "' " + args + " >'" + out + "' 2>'" + err + "'";
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string&&.
+    std::string command = "'";
+    command += KORODA_SIM;
+    command += "' " + args + " >'" + out + "' 2>'" + err + "'";
     const int raw = std::system(command.c_str());
     Outcome o;
     o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

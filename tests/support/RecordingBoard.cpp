@@ -153,9 +153,18 @@ std::vector<std::string> RecordingBoard::Timeline(
     std::initializer_list<std::string_view> prefixes) const {
     std::vector<std::string> out;
     for (const Event& e : events_) {
-        if (Matches(e.what, prefixes)) out.push_back("@" + std::to_string(e.time) + " " + e.what);
+        if (Matches(e.what, prefixes)) out.push_back(TimelineEntry(e.time, e.what));
     }
     return out;
+}
+
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string&&.
+std::string TimelineEntry(std::int64_t time, std::string_view what) {
+    std::string entry = "@";
+    entry += std::to_string(time);
+    entry += ' ';
+    entry += what;
+    return entry;
 }
 
 std::string RecordingBoard::text(Text element) const {

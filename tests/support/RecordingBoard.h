@@ -104,6 +104,9 @@ private:
     int scoreHistoryShown_ = 0;
 };
 
+// One line of a timeline: "@time what".
+std::string TimelineEntry(std::int64_t time, std::string_view what);
+
 // The names the windows give the elements, for logs and messages.
 std::string NameOf(Text element);
 std::string NameOf(SeatText element, int index);
