@@ -44,11 +44,6 @@ Group LargestGroup(const GameState& s) {
     }
     return g;
 }
-
-int SetPoints(int face, int size) {
-    const int multiplier = size == 3 ? 100 : size == 4 ? 200 : 400;
-    return StoredValueOf(face) * multiplier;
-}
 }  // namespace
 
 void Game::AutoTakeAll() { Later(kTakeAllPause, &Game::TakeAllAfterPause); }
@@ -56,15 +51,10 @@ void Game::AutoTakeAll() { Later(kTakeAllPause, &Game::TakeAllAfterPause); }
 void Game::TakeAllAfterPause() {
     GameState& s = state_;
     std::array<bool, 7> taken{};
-    auto add = [&](int points) {
-        s.TurnSubtotal += points;
-        s.RollTaken = static_cast<std::int16_t>(s.RollTaken + points);
-        ShowSubtotal();
-    };
 
     const Group g = LargestGroup(s);
     if (g.size >= 3) {
-        add(SetPoints(g.face, g.size));
+        AddTakenPoints(SetPoints(StoredValueOf(g.face), g.size));
         for (int p = 1; p <= s.DiceToRoll; ++p) {
             if (FaceOf(s.DieValue[p]) == g.face) {
                 taken[p] = true;
@@ -74,9 +64,9 @@ void Game::TakeAllAfterPause() {
     }
     for (int p = 1; p <= s.DiceToRoll; ++p) {
         if (taken[p]) continue;
-        const int v = s.DieValue[p];
-        if (v != kStoredOne && v != 5) continue;
-        add(v == kStoredOne ? 100 : 50);
+        const int points = SinglePoints(s.DieValue[p]);
+        if (points == 0) continue;
+        AddTakenPoints(points);
         taken[p] = true;
         TakeDie(p);
     }
@@ -103,36 +93,25 @@ void Game::TakeMinimumAfterPause() {
     const Group g = LargestGroup(s);
     if (g.size >= 3) {
         // The set with every other 1; 5s outside the set are thrown again.
-        const int points = SetPoints(g.face, g.size);
-        s.TurnSubtotal += points;
-        s.RollTaken = static_cast<std::int16_t>(points);
-        ShowSubtotal();
+        AddTakenPoints(SetPoints(StoredValueOf(g.face), g.size));
         for (int p = 1; p <= s.DiceToRoll; ++p) {
             if (FaceOf(s.DieValue[p]) == g.face) take(p);
         }
         for (int p = 1; p <= s.DiceToRoll; ++p) {
             if (taken[p] || s.DieValue[p] != kStoredOne) continue;
-            s.TurnSubtotal += 100;
-            s.RollTaken = static_cast<std::int16_t>(s.RollTaken + 100);
-            ShowSubtotal();
+            AddTakenPoints(SinglePoints(kStoredOne));
             take(p);
         }
     } else if (g.face == 1 && g.size == 2) {
-        s.TurnSubtotal += 200;
-        s.RollTaken = 200;
-        ShowSubtotal();
+        AddTakenPoints(2 * SinglePoints(kStoredOne));
         for (int p = 1; p <= s.DiceToRoll; ++p) {
             if (s.DieValue[p] == kStoredOne) take(p);
         }
     } else if (const int one = first(kStoredOne); one != 0) {
-        s.TurnSubtotal += 100;
-        s.RollTaken = 100;
-        ShowSubtotal();
+        AddTakenPoints(SinglePoints(kStoredOne));
         take(one);
     } else {
-        s.TurnSubtotal += 50;
-        s.RollTaken = 50;
-        ShowSubtotal();
+        AddTakenPoints(SinglePoints(5));
         take(first(5));
     }
 
@@ -153,8 +132,8 @@ void Game::DecideBoldAfterPause() { Decide(Bold); }
 
 void Game::Decide(int temperament) {
     const GameState& s = state_;
-    // A seat that has not opened goes on until the turn is worth 500.
-    if (s.TurnSubtotal < 500 && !s.Opened(s.CurrentPlayer)) {
+    // A seat that has not opened goes on until the turn could open it.
+    if (s.TurnSubtotal < kOpeningMinimum && !s.Opened(s.CurrentPlayer)) {
         ThrowAgain();
         return;
     }

@@ -51,9 +51,6 @@ public:
     // Whether the chain of play has stopped for a person's throw or choice.
     bool AwaitingPerson() const { return awaiting_ != Awaiting::Nothing; }
     bool Shaking() const { return shaking_; }
-    bool ButtonEnabled(Button b) const {
-        return b == Button::cmdSAIFURU ? saifuruEnabled_ : yametoriEnabled_;
-    }
 
     // The procedures of play, public so that tests can enter the rules at any
     // point with a prepared state.
@@ -89,6 +86,7 @@ private:
     }
     void EmptyDice(DieRow row);
     void TakeDie(int position);
+    void AddTakenPoints(int points);
     void ShowSubtotal();
     void AppendHistory(int seat);
     void EndTurn();
@@ -99,7 +97,6 @@ private:
     void ShakeTick();
     void JudgeRollSecondFanfare();
     void HandOver();
-    void AfterAllThroughPause();
     void TakeAllAfterPause();
     void TakeMinimumAfterPause();
     void Decide(int column);

@@ -12,6 +12,9 @@ namespace koroda {
 // Face 1 is stored as 10 so that three 1s score 10 x 100 = 1000.
 inline constexpr std::int16_t kStoredOne = 10;
 
+// A seat opens in a round with its first banked turn, which must bring this much.
+inline constexpr int kOpeningMinimum = 500;
+
 constexpr int FaceOf(std::int16_t value) { return value == kStoredOne ? 1 : value; }
 constexpr std::int16_t StoredValueOf(int face) {
     return static_cast<std::int16_t>(face == 1 ? kStoredOne : face);
@@ -40,6 +43,8 @@ struct GameState {
     std::int16_t AllThrough = 0;
     std::int16_t RoundLeader = 0;
     std::int16_t CupTicks = 0;
+    // Dice per stored value of the latest throw, part of the throw's record
+    // beside RollValue; ClassifyRoll keeps counts of its own and reads none of it.
     std::array<std::int16_t, 11> FaceCount{};
     std::array<std::int32_t, 5> RoundPoints{};
     // The seat's round-score entries of the current round, as lstTOKTEN shows them.

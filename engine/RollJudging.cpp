@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::uint8_t kAllSix = 0x3F;
 
-// What a set of three to six dice scores per point of its stored value.
-constexpr std::array<int, 7> kSetMultiplier{0, 0, 0, 100, 200, 400, 1000};
 // Outcome of a throw that is not one of the whole patterns, by its largest
 // count; below four the singles decide further.
 constexpr std::array<RollOutcome, 7> kByLargestCount{
@@ -95,7 +93,8 @@ Judgement ClassifyRoll(const std::array<std::int16_t, 7>& values, int n, bool on
     if (nikoNiko || twoSets || straight) {
         if (twoSets) {
             const int otherValue = kValueOfField[(std::bit_width(setsOfThree) - 1) / 4];
-            return Whole(RollOutcome::AllScoring, (topValue + otherValue) * 100);
+            return Whole(RollOutcome::AllScoring,
+                         SetPoints(topValue, 3) + SetPoints(otherValue, 3));
         }
         return straight ? Whole(RollOutcome::Straight, 3000) : Whole(RollOutcome::NikoNiko, 2000);
     }
@@ -106,7 +105,8 @@ Judgement ClassifyRoll(const std::array<std::int16_t, 7>& values, int n, bool on
     const int ones = set && topField == kFieldOfOne ? 0 : count(kFieldOfOne);
     const int fives = set && topField == kFieldOfFive ? 0 : count(kFieldOfFive);
     Judgement j;
-    j.value = static_cast<std::int16_t>(topValue * kSetMultiplier[top] + 100 * ones + 50 * fives);
+    j.value = static_cast<std::int16_t>(SetPoints(topValue, top) + ones * SinglePoints(kStoredOne) +
+                                        fives * SinglePoints(5));
     j.scorable =
         static_cast<std::uint8_t>(at(kFieldOfOne) | at(kFieldOfFive) | (set ? at(topField) : 0));
     j.allThrough = j.scorable == (1u << n) - 1;

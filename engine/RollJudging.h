@@ -6,7 +6,21 @@
 #include <cstdint>
 #include <string>
 
+#include "GameState.h"
+
 namespace koroda {
+
+// The points of a set: `count` dice (3 to 6) of one stored value. Fewer dice
+// are no set and score nothing, which lets the judging use it unguarded.
+constexpr int SetPoints(int storedValue, int count) {
+    constexpr std::array<int, 7> kPerPoint{0, 0, 0, 100, 200, 400, 1000};
+    return storedValue * kPerPoint[count];
+}
+
+// The points of a die that scores alone: a 1 or a 5.
+constexpr int SinglePoints(int storedValue) {
+    return storedValue == kStoredOne ? 100 : storedValue == 5 ? 50 : 0;
+}
 
 enum class RollOutcome {
     SixOfAKind,

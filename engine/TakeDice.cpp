@@ -2,7 +2,7 @@
 // belongs to, into the tray and adds its points to the turn.
 
 #include "Game.h"
-#include "NumText.h"
+#include "RollJudging.h"
 
 namespace koroda {
 
@@ -11,6 +11,14 @@ void Game::TakeDie(int position) {
     board_.ShowDie(DieRow::picSAI, position - 1, kNoFace);
     board_.ShowDie(DieRow::picTORI, s.TakenCount, FaceOf(s.DieValue[position]));
     s.TakenCount += 1;
+}
+
+// Points set aside count towards the turn, and RollTaken keeps the part of
+// this throw's value already counted, so that stopping adds only the rest.
+void Game::AddTakenPoints(int points) {
+    state_.TurnSubtotal += points;
+    state_.RollTaken = static_cast<std::int16_t>(state_.RollTaken + points);
+    ShowSubtotal();
 }
 
 void Game::ClickDie(int slot) {
@@ -38,19 +46,12 @@ void Game::ClickDie(int slot) {
     }
 
     if (n >= 3) {
-        const int multiplier = n == 3 ? 100 : n == 4 ? 200 : 400;
-        const int points = v * multiplier;
-        s.RollTaken = static_cast<std::int16_t>(s.RollTaken + points);
-        s.TurnSubtotal += points;
-        ShowSubtotal();
+        AddTakenPoints(SetPoints(v, n));
         for (int q = 1; q <= s.DiceToRoll; ++q) {
             if (marked[q]) TakeDie(q);
         }
-    } else if (v == kStoredOne || v == 5) {
-        const int points = v == kStoredOne ? 100 : 50;
-        s.TurnSubtotal += points;
-        s.RollTaken = static_cast<std::int16_t>(s.RollTaken + points);
-        ShowSubtotal();
+    } else if (const int points = SinglePoints(v); points != 0) {
+        AddTakenPoints(points);
         TakeDie(p);
     }
     Tell(&GameEvents::DiceTaken, static_cast<int>(s.CurrentPlayer));

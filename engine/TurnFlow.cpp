@@ -15,11 +15,11 @@ constexpr int kComputerBeforeThrow = 521;
 constexpr int kComputerRollPause = 427;
 constexpr int kComputerRearmPause = 423;
 constexpr int kComputerResultPause = 1000;
+constexpr int kSixOfAKindFanfareGap = 1500;
 constexpr int kCupTick = 100;
 constexpr int kCupTicks = 12;
 // A seat with loaded dice that gathers more than this in one turn is caught.
 constexpr int kCheatLimit = 13000;
-constexpr int kOpeningMinimum = 500;
 constexpr int kGoingOut = 10000;
 
 // The cup frame shown at each tick, by CupTicks mod 4.
@@ -222,7 +222,7 @@ void Game::JudgeRoll() {
     PlayWave(InfoOf(j.outcome).sound);
     Tell(&GameEvents::ThrowJudged, static_cast<int>(s.CurrentPlayer), j.outcome);
     if (j.outcome == RollOutcome::SixOfAKind) {
-        Later(1500, &Game::JudgeRollSecondFanfare);
+        Later(kSixOfAKindFanfareGap, &Game::JudgeRollSecondFanfare);
         return;
     }
     HandOver();
