@@ -24,6 +24,7 @@
 #include "dialogs/About.h"
 #include "dialogs/IKASAMFM.h"
 #include "dialogs/SOTEN.h"
+#include "dialogs/ScoreHistoryFeed.h"
 #include "dialogs/Settei.h"
 #include "settings/SettingsFile.h"
 
@@ -346,7 +347,9 @@ void MAINFORM::SetText(Text element, const std::string& text) {
         case Text::lblMESSAGE2: SetSpokenText(m_lblMESSAGE2, Q(text)); break;
         case Text::lblMESSAGE3: SetSpokenText(m_lblMESSAGE3, Q(text)); break;
         case Text::lblSYOUKEI: SetSpokenText(m_lblSYOUKEI, Q(text)); break;
-        case Text::lblSOTEN: m_soten->SetTotals(Q(text)); break;
+        case Text::lblSOTEN:
+            ScoreHistoryFeed(*m_soten).SetText(element, text);
+            break;
     }
 }
 
@@ -358,7 +361,9 @@ void MAINFORM::SetSeatText(SeatText element, int index, const std::string& text)
             SetSpokenText(m_lblSOUKEI[index], Q(text));
             FitToText(m_lblSOUKEI[index]);
             break;
-        case SeatText::ColumnHead: m_soten->SetColumnHead(index, Q(text)); break;
+        case SeatText::ColumnHead:
+            ScoreHistoryFeed(*m_soten).SetSeatText(element, index, text);
+            break;
     }
 }
 
@@ -393,18 +398,14 @@ void MAINFORM::ShowSeat(int index, bool visible) {
 }
 
 void MAINFORM::ClearList(List list, int index) {
-    if (list == List::List1) {
-        m_soten->ClearRoundLines();
-    } else if (index >= 0 && index < 4) {
+    if (ScoreHistoryFeed(*m_soten).ClearList(list)) return;
+    if (index >= 0 && index < 4) {
         m_lstTOKTEN[index]->clear();
     }
 }
 
 void MAINFORM::AppendToList(List list, int index, const std::string& entry) {
-    if (list == List::List1) {
-        m_soten->AppendRoundLine(Q(entry));
-        return;
-    }
+    if (ScoreHistoryFeed(*m_soten).AppendToList(list, entry)) return;
     if (index < 0 || index > 3) return;
     QListWidget* history = m_lstTOKTEN[index];
     history->addItem(Q(entry));

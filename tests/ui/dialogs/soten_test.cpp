@@ -12,39 +12,36 @@
 #include "DialogTestKit.h"
 #include "Game.h"
 #include "RecordingBoard.h"
+#include "ScoreHistoryFeed.h"
 
 using namespace koroda;
 using namespace koroda::testing;
 
 namespace {
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-// The main window's part: the engine's writes to the score history reach
-// the window whether it is showing or not.
+// A board that passes the engine's writes to the score history window the
+// way the main window does, while recording them.
 class ScoreHistoryBoard : public RecordingBoard {
   public:
-    explicit ScoreHistoryBoard(SOTEN& soten) : m_soten(soten) {}
+    explicit ScoreHistoryBoard(SOTEN& soten) : m_feed(soten) {}
     void SetText(Text element, const std::string& text) override {
         RecordingBoard::SetText(element, text);
-        if (element == Text::lblSOTEN) m_soten.SetTotals(Q(text));
+        m_feed.SetText(element, text);
     }
     void SetSeatText(SeatText element, int index, const std::string& text) override {
         RecordingBoard::SetSeatText(element, index, text);
-        if (element == SeatText::ColumnHead) m_soten.SetColumnHead(index, Q(text));
+        m_feed.SetSeatText(element, index, text);
     }
     void ClearList(List list, int index) override {
         RecordingBoard::ClearList(list, index);
-        if (list == List::List1) m_soten.ClearRoundLines();
+        m_feed.ClearList(list);
     }
     void AppendToList(List list, int index, const std::string& entry) override {
         RecordingBoard::AppendToList(list, index, entry);
-        if (list == List::List1) m_soten.AppendRoundLine(Q(entry));
+        m_feed.AppendToList(list, entry);
     }
 
   private:
-    SOTEN& m_soten;
+    ScoreHistoryFeed m_feed;
 };
 
 Settings ComputerSeats(int count) {
