@@ -5,30 +5,29 @@
 #
 #   assets/make-assets.sh [BUILD_DIR]
 #
-# BUILD_DIR holds the compiled drawing program (default: a temporary folder).
-# Needs g++, pkg-config, Qt 6 Gui (qt6-base-dev) and sox.
+# BUILD_DIR is a CMake build folder of the project, where the drawing
+# program (the draw_pictures target) is built (default: a temporary folder).
+# Needs cmake, ninja, Qt 6 Gui (qt6-base-dev) and sox.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 if [ $# -ge 1 ]; then
     build=$1
-    mkdir -p "$build"
 else
     build=$(mktemp -d)
     trap 'rm -rf "$build"' EXIT
 fi
 
-for tool in g++ pkg-config sox; do
+for tool in cmake ninja sox; do
     command -v "$tool" >/dev/null || { echo "make-assets: $tool is missing" >&2; exit 1; }
 done
-pkg-config --exists Qt6Gui || { echo "make-assets: Qt6Gui not found by pkg-config" >&2; exit 1; }
 
 echo "drawing pictures"
-# shellcheck disable=SC2046  # pkg-config output is a list of words
-g++ -std=c++20 -O2 -Wall -Wextra -Werror -fPIC \
-    $(pkg-config --cflags Qt6Gui) "$here/tools/draw_pictures.cpp" \
-    -o "$build/draw_pictures" $(pkg-config --libs Qt6Gui)
-"$build/draw_pictures" "$here/pictures"
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" --target draw_pictures
+"$build/assets/draw_pictures" "$here/pictures"
 
 echo "synthesising sounds"
 "$here/make-sounds.sh" "$here/sounds"
