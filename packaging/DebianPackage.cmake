@@ -1,9 +1,14 @@
 # Run by cpack on the staged files of the Debian package, before it is made:
 # what Debian asks of a package beyond the plain install. Manual pages
-# compressed, the changelog of a native package, the lintian overrides.
+# compressed and the changelog of a native package.
 
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
+endif()
+
+if(CPACK_PACKAGE_CONTACT STREQUAL "")
+  message(FATAL_ERROR "A Debian package names its maintainer: configure with "
+    "-DCPACK_PACKAGE_CONTACT=\"Name <address>\" (or set DEBFULLNAME and DEBEMAIL).")
 endif()
 
 set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
@@ -28,6 +33,3 @@ file(WRITE "${doc}/changelog"
   "  * Release ${CPACK_PACKAGE_VERSION}.\n\n"
   " -- ${CPACK_PACKAGE_CONTACT}  ${date}\n")
 koroda_gzip("${doc}/changelog")
-
-file(MAKE_DIRECTORY "${root}/share/lintian/overrides")
-file(COPY_FILE "${CPACK_KORODA_LINTIAN_OVERRIDES}" "${root}/share/lintian/overrides/${CPACK_PACKAGE_NAME}")

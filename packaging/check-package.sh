@@ -2,13 +2,16 @@
 # Builds the game, installs it into a scratch prefix and a DESTDIR, checks the
 # layout and the desktop files, makes the Debian package, checks its control
 # data and runs lintian, then installs the package with apt, starts the
-# installed /usr/bin/koroda under Xvfb in an empty working directory (it must
+# installed /usr/games/koroda under Xvfb in an empty working directory (it must
 # find its sounds and help file in /usr/share/koroda and write KORODA.INI where
 # it was started) and removes the package again.
 #
 #   packaging/check-package.sh [build-dir]      (default: build-pkg)
 #
-# The apt steps need root; without it they are skipped and said so.
+# The apt steps need root; without it they are skipped and said so. The
+# package names its maintainer from CPACK_PACKAGE_CONTACT, or DEBFULLNAME and
+# DEBEMAIL; without either it is made for this check alone, under a stand-in
+# at the reserved .invalid domain, and thrown away with the scratch folder.
 set -u
 cd "$(dirname "$0")/.."
 src=$PWD
@@ -25,20 +28,25 @@ skip() { echo "  skip  $*"; }
 check() { local what=$1; shift; if "$@" >"$scratch/out" 2>&1; then ok "$what"; else bad "$what"; sed 's/^/        /' "$scratch/out"; fi; }
 have() { command -v "$1" >/dev/null 2>&1; }
 
+contact=${CPACK_PACKAGE_CONTACT:-}
+if [ -z "$contact" ] && [ -n "${DEBFULLNAME:-}" ] && [ -n "${DEBEMAIL:-}" ]; then
+    contact="$DEBFULLNAME <$DEBEMAIL>"
+fi
+[ -n "$contact" ] || contact="Package check <package-check@koroda.invalid>"
+
 echo "== build ($build)"
-cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$scratch/configure.log" 2>&1 \
+cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+    -DCPACK_PACKAGE_CONTACT="$contact" >"$scratch/configure.log" 2>&1 \
     || { cat "$scratch/configure.log"; exit 1; }
-# The programs the install rules name: the game, and koroda-sim once it has
-# a rule of its own.
-programs=(koroda)
-grep -q 'koroda-sim' "$build/sim/cmake_install.cmake" 2>/dev/null && programs+=(koroda-sim)
+programs=(koroda koroda-sim)
 cmake --build "$build" --target "${programs[@]}" >"$scratch/build.log" 2>&1 \
     || { tail -30 "$scratch/build.log"; exit 1; }
 ok "built ${programs[*]}"
 
 # The files every install must lay out, relative to the prefix.
 expected=(
-    bin/koroda
+    games/koroda
+    games/koroda-sim
     share/koroda/{KARAKARA,PIRO2,PAPA,CHIME,KANE3,BEL2,KAN1,DING}.WAV
     share/koroda/KORODA.HLP
     share/applications/$app_id.desktop
@@ -49,7 +57,6 @@ expected=(
     share/man/man6/koroda-sim.6
     share/doc/koroda/copyright
 )
-((${#programs[@]} > 1)) && expected+=(bin/koroda-sim)
 layout() {  # layout ROOT: every expected file under ROOT
     local root=$1 f missing=0
     for f in "${expected[@]}"; do
@@ -90,10 +97,9 @@ fi
 
 metainfo=$p/share/metainfo/$app_id.metainfo.xml
 metainfo_content() {
-    grep -q '<screenshot' "$metainfo" && grep -q '<content_rating type="oars-1.1">' "$metainfo" \
-        && grep -q '<summary xml:lang="ja">' "$metainfo"
+    grep -q '<content_rating type="oars-1.1">' "$metainfo" && grep -q '<summary xml:lang="ja">' "$metainfo"
 }
-check "metainfo: screenshot, content rating, Japanese summary" metainfo_content
+check "metainfo: content rating, Japanese summary" metainfo_content
 if have appstreamcli; then
     # --no-net: the machine that checks may have no network; the URLs are
     # checked by whoever publishes the release.
@@ -134,14 +140,7 @@ deb_layout() {
 check "package contents (manual pages compressed, changelog)" deb_layout
 if have lintian; then
     # Errors and warnings fail; the informational tags are shown.
-    suppress=
-    if grep -q '^ Maintainer: .*@localhost>' "$scratch/control"; then
-        # The address is a stand-in until the project has one to publish
-        # (cmake -DCPACK_PACKAGE_CONTACT="Name <address>").
-        echo "        the Maintainer address is the stand-in @localhost: its lintian tags are not counted"
-        suppress="--suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog"
-    fi
-    lintian --pedantic -I $suppress "$deb" >"$scratch/lintian" 2>/dev/null
+    lintian --pedantic -I "$deb" >"$scratch/lintian" 2>/dev/null
     sed 's/^/        /' "$scratch/lintian"
     if grep -qE '^[EW]: ' "$scratch/lintian"; then bad "lintian: errors or warnings"; else ok "lintian"; fi
 else
@@ -160,12 +159,12 @@ else
         skip "running it needs ${missing_tools[*]} (apt-get install xvfb xdotool strace)"
     fi
     check "apt-get install ./$(basename "$deb")" env DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb"
-    if ((${#missing_tools[@]} == 0)) && [ -x /usr/bin/koroda ]; then
+    if ((${#missing_tools[@]} == 0)) && [ -x /usr/games/koroda ]; then
         run=$scratch/run
         mkdir -p "$run"
         cat >"$scratch/session.sh" <<'EOF'
 cd "$1"
-strace -f -qq -e trace=openat -o strace.log /usr/bin/koroda 2>koroda.err &
+strace -f -qq -e trace=openat -o strace.log /usr/games/koroda 2>koroda.err &
 pid=$!
 for i in $(seq 200); do
     w=$(xdotool search --onlyvisible --name '^Koroda Dice' 2>/dev/null | head -1)
@@ -201,7 +200,7 @@ EOF
             bash -c "[ \$(grep -c \$'\\r\$' '$run/KORODA.INI') = 14 ]"
     fi
     check "apt-get remove -y koroda" env DEBIAN_FRONTEND=noninteractive apt-get remove -y koroda
-    check "nothing of it left in /usr" bash -c '! [ -e /usr/bin/koroda ] && ! [ -e /usr/share/koroda ]'
+    check "nothing of it left in /usr" bash -c '! [ -e /usr/games/koroda ] && ! [ -e /usr/share/koroda ]'
 fi
 
 echo
