@@ -233,10 +233,11 @@ Settings ParseSettings(QByteArrayView bytes) {
         const QByteArrayView kind = lines[5 + seat];
         const QByteArrayView cheat = lines[9 + seat];
         if (!name.isEmpty()) {
-            s.PlayerName[seat] = StorableText(DecodeLine(name)).toStdString();
-            s.File.nameRead[seat] = true;
-            s.File.nameBytes[seat] = name.toByteArray().toStdString();
-            s.File.nameAsRead[seat] = s.PlayerName[seat];
+            const auto at = std::size_t(seat);
+            s.PlayerName[at] = StorableText(DecodeLine(name)).toStdString();
+            s.File.nameRead[at] = true;
+            s.File.nameBytes[at] = name.toByteArray().toStdString();
+            s.File.nameAsRead[at] = s.PlayerName[at];
         }
         if (!kind.isEmpty()) {
             s.PlayKind[seat] =
@@ -258,7 +259,7 @@ QByteArray FormatSettings(const Settings& s) {
     };
     line(s.SoundOn == kTrue ? "-1" : "0");
     line(QByteArray::number(s.PlayerCount));
-    for (int seat = 1; seat <= kSeats; ++seat) {
+    for (std::size_t seat = 1; seat <= std::size_t(kSeats); ++seat) {
         const SettingsFileRecord& file = s.File;
         if (file.nameRead[seat] && s.PlayerName[seat] == file.nameAsRead[seat]) {
             // The bytes never hold CR or LF: they were one line of the file.

@@ -121,8 +121,8 @@ void CheckAgainstTheRules(const std::string& bytes, const Settings& s) {
     }
     Check(s.PlayerCount == expectedCount, "line 2");
 
-    for (int seat = 1; seat <= kSeats; ++seat) {
-        const std::string& name = line[std::size_t(1 + seat)];
+    for (std::size_t seat = 1; seat <= std::size_t(kSeats); ++seat) {
+        const std::string& name = line[1 + seat];
         if (name.empty()) {
             Check(s.PlayerName[seat] == kDefaults.PlayerName[seat], "an empty name line");
             Check(!s.File.nameRead[seat], "an empty name line was recorded");
@@ -136,7 +136,7 @@ void CheckAgainstTheRules(const std::string& bytes, const Settings& s) {
                   "the name line was not recorded as it stood");
         }
 
-        const std::string& kindLine = line[std::size_t(5 + seat)];
+        const std::string& kindLine = line[5 + seat];
         const Value kind = ReadValue(kindLine);
         std::int16_t expectedKind = kDefaults.PlayKind[seat];
         if (!kindLine.empty()) {
@@ -145,7 +145,7 @@ void CheckAgainstTheRules(const std::string& bytes, const Settings& s) {
         }
         Check(s.PlayKind[seat] == expectedKind, "a play kind line");
 
-        const std::string& cheatLine = line[std::size_t(9 + seat)];
+        const std::string& cheatLine = line[9 + seat];
         const Value cheat = ReadValue(cheatLine);
         std::int16_t expectedCheat = kDefaults.CheatLevel[seat];
         if (!cheatLine.empty()) {
@@ -220,8 +220,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               std::count(saved.begin(), saved.end(), '\n') == 14,
           "the written file is not fourteen CR LF lines");
     const std::vector<std::string> readLines = Lines(bytes);
-    for (int seat = 1; seat <= kSeats; ++seat) {
-        const std::size_t i = std::size_t(1 + seat);
+    for (std::size_t seat = 1; seat <= std::size_t(kSeats); ++seat) {
+        const std::size_t i = 1 + seat;
         if (!readLines[i].empty() && !(rename && seat == 2)) {
             Check(savedLines[i] == readLines[i], "an unchanged name line changed");
         }
