@@ -31,9 +31,6 @@ class HelpBrowser : public QTextBrowser {
         setOpenLinks(false);
         setOpenExternalLinks(false);
         connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::Follow);
-        // Going back and forth by keys comes here too.
-        connect(this, &QTextBrowser::sourceChanged, this,
-                [this](const QUrl& url) { m_page = url; });
     }
 
     // Shows the help file `path`, read afresh; the pages and pictures it
@@ -41,9 +38,7 @@ class HelpBrowser : public QTextBrowser {
     void Begin(const QString& path) {
         const QFileInfo file(path);
         m_folder = file.absolutePath();
-        m_budget = kHelpTotalMaxBytes;
         const QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
-        m_page = url;
         clearHistory();
         if (source() == url) {
             reload();
@@ -64,12 +59,20 @@ class HelpBrowser : public QTextBrowser {
         return QString::fromUtf8(bytes);
     }
 
+  protected:
+    // Every page shown comes here, by a link, by going back and forth with
+    // the keys, or afresh. The page is known before it is laid out, which
+    // source() is not: pictures are loaded meanwhile.
+    void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override {
+        m_page = m_page.resolved(name);
+        m_budget = kHelpTotalMaxBytes;
+        QTextBrowser::doSetSource(name, type);
+    }
+
   private:
     // The file a name stands for, when it lies inside the help's folder.
     QString Inside(const QUrl& name) const {
         if (m_folder.isEmpty()) return {};
-        // The page being shown, not source(): that changes only once a new
-        // page has been laid out, its pictures loaded.
         const QUrl url = m_page.resolved(name);
         if (!url.isLocalFile()) return {};
         // Links are followed to their end; the end must still be inside.
@@ -112,7 +115,6 @@ class HelpBrowser : public QTextBrowser {
         if (path.isEmpty() || !IsRegularFileWithin(path, kHelpFileMaxBytes)) return;
         QUrl target = QUrl::fromLocalFile(path);
         target.setFragment(link.fragment());
-        m_page = target;
         setSource(target);
     }
 

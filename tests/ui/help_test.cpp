@@ -151,6 +151,8 @@ class HelpTest : public QObject {
             QCOMPARE(browser->source(), start);
             QVERIFY(browser->toPlainText().startsWith("help"));
         }
+        emit browser->anchorClicked(QUrl("#top"));  // within the page: stays
+        QCOMPARE(browser->source(), start);
         emit browser->anchorClicked(QUrl("https://example.org/"));
         QCOMPARE(catcher.urls, QList<QUrl>{QUrl("https://example.org/")});
 
