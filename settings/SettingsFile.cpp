@@ -321,7 +321,8 @@ FileRead ReadSettingsFile(QByteArray& bytes) {
 }
 
 // Where the save may write: the file's own name, or the regular file a link
-// names. Empty when KORODA.INI is something else, which the save leaves as it is.
+// names. NotOurs when KORODA.INI is anything else, which the save leaves as
+// it is.
 SaveResult::Fault SaveTarget(QString& target) {
     struct stat st {};
     if (::lstat(kSettingsFileName, &st) != 0) {
