@@ -168,7 +168,12 @@ class HelpTest : public QObject {
         HelpViewer viewer;
         QVERIFY(QFile::remove("KORODA.HLP"));
         QCOMPARE(::mkfifo("KORODA.HLP", 0644), 0);
-        QVERIFY(!viewer.Open());
+        // A pipe is passed over; an installed help elsewhere may be shown.
+        if (viewer.Open()) {
+            QVERIFY(Browser(viewer)->source() !=
+                    QUrl::fromLocalFile(QDir::current().absoluteFilePath("KORODA.HLP")));
+            viewer.hide();
+        }
         QVERIFY(QFile::remove("KORODA.HLP"));
         {
             QFile big("KORODA.HLP");
