@@ -12,8 +12,10 @@
 #include "Random.h"
 #include "WaveSoundPlayer.h"
 #include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 
 int main(int argc, char* argv[]) {
+    koroda::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("koroda"));
     QApplication::setApplicationDisplayName(QStringLiteral("コロダダイス"));

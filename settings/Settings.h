@@ -47,6 +47,21 @@ struct SettingsDefaults {
 };
 inline constexpr SettingsDefaults kDefaults{};
 
+// What the settings file held when the run began, kept so that the save gives
+// back what the player did not change. A name line is written back byte for
+// byte while the seat's name is still the one it was read as: a tab, bytes
+// that do not decode, or the second code of a character (ED40 and FA5C are
+// one character) would otherwise come back different. A file that was there
+// but could not be read is not replaced by settings it never held.
+struct SettingsFileRecord {
+    bool unreadable = false;
+    std::array<bool, kSeats + 1> nameRead{};
+    std::array<std::string, kSeats + 1> nameBytes{};   // the line as it stood
+    std::array<std::string, kSeats + 1> nameAsRead{};  // the name it gave
+
+    bool operator==(const SettingsFileRecord&) const = default;
+};
+
 // Seats are numbered 1 to 4; element 0 of each array is unused so that the
 // code reads like the rules.
 struct Settings {
@@ -56,6 +71,7 @@ struct Settings {
     std::array<std::int16_t, kSeats + 1> CheatLevel{};
     std::int16_t SoundOn = 0;
     std::int16_t DialogCancelled = 0;
+    SettingsFileRecord File{};
 
     // The record as a first run without a settings file has it.
     static Settings Defaults() {
@@ -70,7 +86,13 @@ struct Settings {
         return s;
     }
 
-    bool operator==(const Settings&) const = default;
+    // Two records are equal when the game plays them alike: what the file
+    // held is no setting of its own.
+    bool operator==(const Settings& o) const {
+        return PlayerCount == o.PlayerCount && PlayerName == o.PlayerName &&
+               PlayKind == o.PlayKind && CheatLevel == o.CheatLevel && SoundOn == o.SoundOn &&
+               DialogCancelled == o.DialogCancelled;
+    }
 };
 
 }  // namespace koroda

@@ -1,7 +1,9 @@
 #include "settings/SettingsFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QSaveFile>
 #include <QString>
 #include <QStringDecoder>
@@ -9,7 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 namespace koroda {
 namespace {
@@ -226,7 +232,13 @@ Settings ParseSettings(QByteArrayView bytes) {
         const QByteArrayView name = lines[1 + seat];
         const QByteArrayView kind = lines[5 + seat];
         const QByteArrayView cheat = lines[9 + seat];
-        if (!name.isEmpty()) s.PlayerName[seat] = StorableText(DecodeLine(name)).toStdString();
+        if (!name.isEmpty()) {
+            const auto at = std::size_t(seat);
+            s.PlayerName[at] = StorableText(DecodeLine(name)).toStdString();
+            s.File.nameRead[at] = true;
+            s.File.nameBytes[at] = name.toByteArray().toStdString();
+            s.File.nameAsRead[at] = s.PlayerName[at];
+        }
         if (!kind.isEmpty()) {
             s.PlayKind[seat] =
                 Bring(ReadNumber(kind).Rounded(), kPlayKindRange, kDefaults.PlayKind[seat]);
@@ -247,44 +259,129 @@ QByteArray FormatSettings(const Settings& s) {
     };
     line(s.SoundOn == kTrue ? "-1" : "0");
     line(QByteArray::number(s.PlayerCount));
-    for (int seat = 1; seat <= kSeats; ++seat) line(EncodeName(s.PlayerName[seat]));
+    for (std::size_t seat = 1; seat <= std::size_t(kSeats); ++seat) {
+        const SettingsFileRecord& file = s.File;
+        if (file.nameRead[seat] && s.PlayerName[seat] == file.nameAsRead[seat]) {
+            // The bytes never hold CR or LF: they were one line of the file.
+            const std::string& bytes = file.nameBytes[seat];
+            line(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        } else {
+            line(EncodeName(s.PlayerName[seat]));
+        }
+    }
     for (int seat = 1; seat <= kSeats; ++seat) line(QByteArray::number(s.PlayKind[seat]));
     for (int seat = 1; seat <= kSeats; ++seat) line(QByteArray::number(s.CheatLevel[seat]));
     return out;
 }
 
-void LoadSettings(Settings& settings) {
-    const QString fileName = QString::fromLatin1(kSettingsFileName);
-    QByteArray bytes;
-    // Only a regular file is read: a pipe or a device of that name could block
-    // the start or never end.
-    if (QFileInfo(fileName).isFile()) {
-        QFile file(fileName);
-        if (file.open(QIODevice::ReadOnly)) {
-            QByteArray read = file.read(kSettingsFileMaxBytes);
-            // A file that fails halfway is not trusted at all.
-            if (file.error() == QFileDevice::NoError) bytes = std::move(read);
-        }
+namespace {
+
+enum class FileRead { Missing, Read, Unreadable };
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
     }
-    const std::int16_t cancelled = settings.DialogCancelled;
-    settings = ParseSettings(bytes);
-    settings.DialogCancelled = cancelled;
+};
+
+// Reads the settings file if it is a regular file no larger than the limit.
+// A pipe, a device or a folder of that name is never opened for reading, and
+// the open cannot wait for a writer even if a pipe took the file's place
+// between the look and the open.
+FileRead ReadSettingsFile(QByteArray& bytes) {
+    struct stat st {};
+    if (::stat(kSettingsFileName, &st) != 0) {
+        return errno == ENOENT ? FileRead::Missing : FileRead::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size > kSettingsFileMaxBytes) return FileRead::Unreadable;
+    const Descriptor file{::open(kSettingsFileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    const int fd = file.fd;
+    if (fd < 0) return FileRead::Unreadable;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return FileRead::Unreadable;
+
+    // One byte more than the limit tells a file that grew past it meanwhile.
+    QByteArray read(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == read.size()) {
+            if (read.size() > kSettingsFileMaxBytes) return FileRead::Unreadable;
+            read.resize(std::min<qsizetype>(read.size() * 2, kSettingsFileMaxBytes + 1));
+        }
+        const ssize_t n = ::read(fd, read.data() + got, std::size_t(read.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        // A file that fails halfway is not trusted at all.
+        if (n < 0) return FileRead::Unreadable;
+        if (n == 0) break;
+        got += n;
+    }
+    read.truncate(got);
+    bytes = std::move(read);
+    return FileRead::Read;
 }
 
-bool SaveSettings(const Settings& settings) {
+// Where the save may write: the file's own name, or the regular file a link
+// names. NotOurs when KORODA.INI is anything else, which the save leaves as
+// it is.
+SaveResult::Fault SaveTarget(QString& target) {
+    struct stat st {};
+    if (::lstat(kSettingsFileName, &st) != 0) {
+        if (errno != ENOENT) return SaveResult::Fault::NotWritten;
+        target = QString::fromLatin1(kSettingsFileName);
+        return SaveResult::Fault::None;
+    }
+    if (S_ISREG(st.st_mode)) {
+        target = QString::fromLatin1(kSettingsFileName);
+        return SaveResult::Fault::None;
+    }
+    if (!S_ISLNK(st.st_mode)) return SaveResult::Fault::NotOurs;
+    // A link is followed to its end; QSaveFile then replaces that file beside
+    // itself, and the link goes on naming it.
+    const std::unique_ptr<char, void (*)(void*)> real(::realpath(kSettingsFileName, nullptr),
+                                                      std::free);
+    if (!real || ::stat(real.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return SaveResult::Fault::NotOurs;
+    }
+    target = QString::fromLocal8Bit(real.get());
+    return SaveResult::Fault::None;
+}
+
+}  // namespace
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void LoadSettings(Settings& settings) {
+    QByteArray bytes;
+    const FileRead read = ReadSettingsFile(bytes);
+    const std::int16_t cancelled = settings.DialogCancelled;
+    settings = ParseSettings(read == FileRead::Read ? bytes : QByteArray());
+    settings.DialogCancelled = cancelled;
+    settings.File.unreadable = read == FileRead::Unreadable;
+}
+
+SaveResult SaveSettings(const Settings& settings) {
+    if (settings.File.unreadable) return {SaveResult::Fault::NotRead};
+    QString target;
+    if (const SaveResult::Fault fault = SaveTarget(target); fault != SaveResult::Fault::None) {
+        return {fault};
+    }
     const QByteArray bytes = FormatSettings(settings);
     // The new file is written beside the old one and renamed over it only when
     // complete; on any failure the temporary file is removed and the old file
     // is left as it was. Unbuffered, because a buffered QSaveFile takes a
     // short write at commit (a full disk, a size limit) for success and puts
     // the cut file in place.
-    QSaveFile file(QString::fromLatin1(kSettingsFileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return {SaveResult::Fault::NotWritten};
+    }
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
-        return false;
+        return {SaveResult::Fault::NotWritten};
     }
-    return file.commit();
+    return {file.commit() ? SaveResult::Fault::None : SaveResult::Fault::NotWritten};
 }
 
 }  // namespace koroda

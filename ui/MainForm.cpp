@@ -532,10 +532,18 @@ void MAINFORM::closeEvent(QCloseEvent* event) {
     // Closing by any route ends the program at once, also in the middle of a
     // turn: nothing of the chain of play may run after this.
     CancelPending();
-    if (!SaveSettings(m_settings)) {
+    const SaveResult saved = SaveSettings(m_settings);
+    if (!saved) {
+        const char* why = "設定ファイル KORODA.INI を書き込めませんでした。\n";
+        if (saved.fault == SaveResult::Fault::NotOurs) {
+            why = "KORODA.INI は通常のファイルではないため、そのままにしました。\n";
+        } else if (saved.fault == SaveResult::Fault::NotRead) {
+            why =
+                "起動時に設定ファイル KORODA.INI を読み込めなかったため、"
+                "上書きせずにそのままにしました。\n";
+        }
         QMessageBox::warning(this, "設定を保存できません",
-                             "設定ファイル KORODA.INI を書き込めませんでした。\n"
-                             "今回変更した設定は保存されません。");
+                             QString::fromUtf8(why) + "今回変更した設定は保存されません。");
     }
     event->accept();
     QCoreApplication::quit();

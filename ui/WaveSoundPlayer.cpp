@@ -25,7 +25,7 @@ QSoundEffect* WaveSoundPlayer::Effect(const QString& name) {
     if (it != m_effects.constEnd()) return *it;
     QSoundEffect* effect = nullptr;
     const QString path = FindDataFile(name);
-    if (!path.isEmpty()) {
+    if (!path.isEmpty() && IsRegularFileWithin(path, kSoundFileMaxBytes)) {
         effect = new QSoundEffect(this);
         effect->setSource(QUrl::fromLocalFile(path));
     }

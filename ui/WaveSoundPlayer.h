@@ -13,6 +13,11 @@ class QSoundEffect;
 
 namespace koroda {
 
+// The game's own sounds are under 300 KB; a larger file of a sound's name is
+// treated as missing, so that stray huge files cannot fill memory at start
+// or hold up closing while they load.
+inline constexpr qint64 kSoundFileMaxBytes = 4 * 1024 * 1024;
+
 class WaveSoundPlayer final : public QObject, public SoundPlayer {
     Q_OBJECT
 public:

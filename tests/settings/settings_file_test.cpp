@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <ostream>
@@ -279,7 +286,8 @@ class SettingsFileTest : public ::testing::Test {
     }
     // Everything in the working folder, to see that no temporary file is left.
     QStringList Entries() const {
-        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(dir_.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
     static Settings Loaded() {
         Settings s;
@@ -323,14 +331,44 @@ TEST_F(SettingsFileTest, UnreadableFilesGiveTheDefaults) {
     EXPECT_EQ(Loaded(), Settings::Defaults()) << "a pipe with no writer";
 }
 
-TEST_F(SettingsFileTest, ReadsNoMoreThanTheLimit) {
+// A line far longer than any real file is read whole, and the lines after it
+// still count; a file over the limit is unreadable: the defaults for the run,
+// and the file is left as it is at the end. The large file is sparse, so the
+// test stays fast.
+TEST_F(SettingsFileTest, ReadsLongLinesWholeAndRefusesFilesOverTheLimit) {
     const QByteArray head = Lines({"0", "3"});
-    WriteFile(head + QByteArray(kSettingsFileMaxBytes, 'x') + "\r\n" + Lines({"y", "1"}));
-    const Settings s = Loaded();
+    const qsizetype longLine = 2 * 1024 * 1024;
+    WriteFile(head + QByteArray(longLine, 'x') + "\r\n" + Lines({"y", "z", "w", "1"}));
+    Settings s = Loaded();
     EXPECT_EQ(s.SoundOn, 0);
     EXPECT_EQ(s.PlayerCount, 3);
-    EXPECT_EQ(s.PlayerName[1], std::string(std::size_t(kSettingsFileMaxBytes - head.size()), 'x'));
-    EXPECT_EQ(s.PlayerName[2], kDefaults.PlayerName[2]);
+    EXPECT_EQ(s.PlayerName[1], std::string(std::size_t(longLine), 'x'));
+    EXPECT_EQ(s.PlayerName[4], "w");
+    EXPECT_EQ(s.PlayKind[1], 1);
+
+    const QByteArray small = Lines({"0", "3", "name"});
+    for (const qsizetype size : {kSettingsFileMaxBytes, kSettingsFileMaxBytes + 1}) {
+        SCOPED_TRACE(size);
+        WriteFile(small);
+        {
+            QFile file(kSettingsFileName);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.resize(size));
+        }
+        s = Loaded();
+        if (size == kSettingsFileMaxBytes) {
+            EXPECT_EQ(s.SoundOn, 0) << "a file of exactly the limit is read";
+            EXPECT_TRUE(SaveSettings(s));
+            EXPECT_EQ(ReadFile().size(), FormatSettings(s).size());
+        } else {
+            Settings expected = Settings::Defaults();
+            EXPECT_EQ(s, expected);
+            EXPECT_EQ(SaveSettings(s).fault, SaveResult::Fault::NotRead);
+            EXPECT_EQ(QFileInfo(kSettingsFileName).size(), size);
+            EXPECT_TRUE(ReadFile().startsWith(small));
+            EXPECT_EQ(Entries(), QStringList{kSettingsFileName});
+        }
+    }
 }
 
 TEST_F(SettingsFileTest, SavesFourteenCrLfLinesOfCodePage932) {
@@ -416,6 +454,202 @@ TEST_F(SettingsFileTest, NamesCannotBreakTheFile) {
     }
 }
 
+// A name the player did not change goes back exactly as it was read, even
+// where the game shows it differently; a changed name is encoded afresh.
+TEST_F(SettingsFileTest, UnchangedNamesComeBackByteForByte) {
+    const struct {
+        const char* what;
+        std::string line;
+        std::string shown;
+    } cases[] = {
+        {"a tab", "a\tb", "a?b"},
+        {"other control bytes", std::string("\x01\x1a\x1c\x7f\0z", 6), "?????z"},
+        {"ED40, the second code of the character at FA5C", "\xed\x40", "纊"},
+        {"a byte that does not decode", "a\x80z", "a?z"},
+        {"a lead byte cut off by the line end", "x\x82", "x?"},
+        {"blanks at both ends", "  x\t", "  x?"},
+    };
+    const auto fileWith = [](std::string_view name2) {
+        return Lines({"0", "3", "A", name2, "C", "D", "1", "2", "3", "1", "0", "0", "0", "0"});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray file = fileWith(c.line);
+        WriteFile(file);
+        Settings s = Loaded();
+        EXPECT_EQ(s.PlayerName[2], c.shown);
+        s.CheatLevel[1] = 4;  // a change elsewhere does not touch the name
+        ASSERT_TRUE(SaveSettings(s));
+        QByteArray expected = file;
+        expected.replace("0\r\n0\r\n0\r\n0\r\n", "4\r\n0\r\n0\r\n0\r\n");
+        EXPECT_EQ(ReadFile(), expected);
+        EXPECT_EQ(Loaded().File.nameBytes[2], c.line) << "and so on, run after run";
+
+        s.PlayerName[2] = c.shown + "!";
+        ASSERT_TRUE(SaveSettings(s));
+        EXPECT_EQ(Loaded().PlayerName[2], StorableName(c.shown + "!"));
+    }
+
+    // The character typed afresh takes its first code.
+    WriteFile(Lines({"-1", "2", "\xed\x40"}));
+    Settings s = Loaded();
+    s.PlayerName[1] = "纊纊";
+    ASSERT_TRUE(SaveSettings(s));
+    EXPECT_TRUE(ReadFile().startsWith("-1\r\n2\r\n\xfa\x5c\xfa\x5c\r\n"));
+}
+
+// The save writes a regular file or creates one, and writes through a link to
+// a regular file; anything else named KORODA.INI, or behind such a link, is
+// left exactly as it is.
+TEST_F(SettingsFileTest, SaveReplacesOnlyARegularFile) {
+    const QByteArray saved = FormatSettings(Settings::Defaults());
+
+    // A dotfile manager's link into another folder.
+    ASSERT_TRUE(QDir().mkdir("dotfiles"));
+    ASSERT_TRUE(QFile::link("dotfiles/koroda.ini", kSettingsFileName));
+    EXPECT_FALSE(SaveSettings(Settings::Defaults())) << "a dangling link";
+    EXPECT_FALSE(QFileInfo::exists("dotfiles/koroda.ini"));
+    {
+        QFile target("dotfiles/koroda.ini");
+        ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+        target.write("old\r\n");
+    }
+    EXPECT_TRUE(SaveSettings(Settings::Defaults())) << "a link to a regular file";
+    EXPECT_TRUE(QFileInfo(kSettingsFileName).isSymLink());
+    EXPECT_EQ(ReadFile(), saved);
+    EXPECT_EQ(QDir("dotfiles").entryList(QDir::Files | QDir::Hidden), QStringList{"koroda.ini"});
+    ASSERT_TRUE(QFile::remove(kSettingsFileName));
+
+    struct stat st {};
+    const bool root = ::geteuid() == 0;
+    // A node made here stands in for a real device: as root, the old save
+    // replaced a link to /dev/null with a regular file.
+    if (root) {
+        ASSERT_EQ(::mknod("null", S_IFCHR | 0666, ::makedev(1, 3)), 0);
+    }
+    ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+    ASSERT_TRUE(QDir().mkdir("folder"));
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "socket");
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    const struct {
+        const char* what;
+        const char* node;  // made in place of KORODA.INI, or linked to from it
+        mode_t type;
+    } nodes[] = {
+        {"a folder", "folder", S_IFDIR},
+        {"a FIFO", "fifo", S_IFIFO},
+        {"a device node", "null", S_IFCHR},
+        {"a socket", "socket", S_IFSOCK},
+    };
+    for (const auto& n : nodes) {
+        if (n.type == S_IFCHR && !root) {
+            std::printf("skipped the device node: mknod needs root\n");
+            continue;
+        }
+        for (const bool link : {false, true}) {
+            SCOPED_TRACE(std::string(n.what) + (link ? " behind a link" : ""));
+            if (link) {
+                ASSERT_TRUE(QFile::link(n.node, kSettingsFileName));
+            } else {
+                ASSERT_EQ(::rename(n.node, kSettingsFileName), 0);
+            }
+            EXPECT_EQ(SaveSettings(Settings::Defaults()).fault, SaveResult::Fault::NotOurs);
+            ASSERT_EQ(::lstat(kSettingsFileName, &st), 0);
+            EXPECT_EQ(st.st_mode & S_IFMT, link ? S_IFLNK : n.type);
+            const char* behind = link ? n.node : kSettingsFileName;
+            ASSERT_EQ(::lstat(behind, &st), 0);
+            EXPECT_EQ(st.st_mode & S_IFMT, n.type);
+            if (link) {
+                ASSERT_TRUE(QFile::remove(kSettingsFileName));
+            } else {
+                ASSERT_EQ(::rename(kSettingsFileName, n.node), 0);
+            }
+        }
+    }
+    ::close(sock);
+    QStringList expected{"dotfiles", "fifo", "folder", "socket"};
+    if (root) expected.insert(3, "null");
+    EXPECT_EQ(Entries(), expected) << "no temporary file is left";
+}
+
+// Runs `child` in a process of its own and gives its exit status, or -1 when
+// it was killed by a signal (which is put in `signal`).
+int InChild(const std::function<int()>& child, int* signal = nullptr) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(child());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status) && signal) *signal = WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A file the game may not read gives the defaults for the run and is not
+// replaced at the end: the names and levels it holds are not lost. Root reads
+// any file, so as root the test drops to another user in a child process.
+TEST_F(SettingsFileTest, AFileThatCouldNotBeReadIsNeverOverwritten) {
+    const QByteArray old = Lines({"0", "3", "keep me", "", "", "", "3", "3", "3", "0", "4"});
+    WriteFile(old);
+    ASSERT_EQ(::chmod(kSettingsFileName, 0200), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chmod(dir_.path().toLocal8Bit().constData(), 0777), 0);
+        ASSERT_EQ(::chown(kSettingsFileName, 65534, 65534), 0);
+    }
+    const int status = InChild([root] {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 10;
+        Settings s;
+        LoadSettings(s);
+        if (!(s == Settings::Defaults())) return 11;
+        s.PlayerName[1] = "new";
+        return SaveSettings(s).fault == SaveResult::Fault::NotRead ? 0 : 12;
+    });
+    EXPECT_EQ(status, 0) << "10: could not drop root, 11: not the defaults, 12: not refused";
+    ASSERT_EQ(::chmod(kSettingsFileName, 0600), 0);
+    EXPECT_EQ(ReadFile(), old);
+    EXPECT_EQ(Entries(), QStringList{kSettingsFileName});
+}
+
+// Under a file-size limit the write fails and says so: the program lives on
+// and the old file stays whole, once the signal that would end it is ignored.
+TEST_F(SettingsFileTest, AFileSizeLimitIsAFailedSaveNotADeath) {
+    const QByteArray old = Lines({"0", "3", "old"});
+    WriteFile(old);
+    int signal = 0;
+    const int status = InChild(
+        [] {
+            IgnoreFileSizeSignal();
+            rlimit limit{8, 8};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+            return SaveSettings(Settings::Defaults()).fault == SaveResult::Fault::NotWritten ? 0
+                                                                                             : 11;
+        },
+        &signal);
+    EXPECT_EQ(signal, 0) << "killed by signal " << signal;
+    EXPECT_EQ(status, 0) << "11: the save did not report the failure";
+    EXPECT_EQ(ReadFile(), old);
+    EXPECT_EQ(Entries(), QStringList{kSettingsFileName});
+}
+
+// A stray temporary file of an interrupted save is left alone by the next run:
+// a file of the same pattern may just as well be the player's own.
+TEST_F(SettingsFileTest, FilesBesideTheSettingsAreNotOurs) {
+    WriteFile(Lines({"0"}));
+    {
+        QFile backup("KORODA.INI.backup");
+        ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+        backup.write("mine");
+    }
+    Settings s = Loaded();
+    ASSERT_TRUE(SaveSettings(s));
+    EXPECT_EQ(Entries(), (QStringList{kSettingsFileName, "KORODA.INI.backup"}));
+}
+
 // Sets a limit on the size of any file this process writes, so that writing
 // fails even for root; the signal that would end the process is ignored.
 class FileSizeLimit {
@@ -445,7 +679,7 @@ TEST_F(SettingsFileTest, FailedSaveReportsAndKeepsTheOldFile) {
     bool saved = true;
     {
         const FileSizeLimit limit(8);  // no assertion in here: its output could be cut too
-        saved = SaveSettings(Settings::Defaults());
+        saved = bool(SaveSettings(Settings::Defaults()));
     }
     EXPECT_FALSE(saved) << "a write that fails halfway";
     EXPECT_EQ(ReadFile(), old);

@@ -22,6 +22,7 @@
 #include "HelpViewer.h"
 #include "TableFixture.h"
 #include "Twips.h"
+#include "settings/SettingsFile.h"
 
 using namespace koroda;
 
@@ -86,8 +87,9 @@ private slots:
     void helpOpensBesideTheGameOrSaysItIsMissing();
     void closingWritesTheSettingsFile();
     void aSaveThatFailsIsToldBeforeTheEnd();
+    void aFileThatWasNotReadIsKeptAndSaysSo();
 
-private:
+  private:
     void WriteIni(const QByteArray& bytes) { WriteSettingsFile(bytes); }
     // A two-seat file: seat 1 played as given, seat 2 by the computer.
     void TwoSeats(int kind1, int kind2, bool sound = true) { Seats({kind1, kind2}, sound); }
@@ -459,6 +461,25 @@ void MainFormTest::aSaveThatFailsIsToldBeforeTheEnd() {
     QCOMPARE(answer.texts.size(), 1);
     QVERIFY(answer.texts[0].contains("KORODA.INI"));
     QVERIFY(QFileInfo("KORODA.INI").isDir());
+}
+
+// A settings file too large to read gives the defaults for the run; at the end
+// it is left as it is, and the message says why.
+void MainFormTest::aFileThatWasNotReadIsKeptAndSaysSo() {
+    const qint64 size = kSettingsFileMaxBytes + 1;
+    {
+        QFile ini("KORODA.INI");  // sparse, so the test stays fast
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        QVERIFY(ini.write("0\r\n3\r\n") > 0);
+        QVERIFY(ini.resize(size));
+    }
+    MAINFORM& w = Window();
+    QVERIFY(Find<QAction>("mnuSOUND")->isChecked());
+    MessageBoxAnswerer answer(QMessageBox::Ok);
+    w.close();
+    QCOMPARE(answer.texts.size(), 1);
+    QVERIFY(answer.texts[0].contains("読み込めなかった"));
+    QCOMPARE(QFileInfo("KORODA.INI").size(), size);
 }
 
 QTEST_MAIN(MainFormTest)

@@ -43,6 +43,30 @@ private slots:
         QCOMPARE(beeps, 2);
         QDir::setCurrent(old);
     }
+
+    // A sound file far larger than any of the game's is not loaded: the beep
+    // stands in for it, as for a missing one. The file is sparse, so making
+    // it costs nothing.
+    void aHugeSoundIsTreatedAsMissing() {
+        QTemporaryDir dir;
+        const QString old = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        for (const char* name : {"PIRO2.WAV", "DING.WAV"}) {
+            QFile file(QString::fromLatin1(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qstrcmp(name, "DING.WAV") == 0 ? kSoundFileMaxBytes + 1
+                                                               : qint64(1) << 30));
+        }
+        int beeps = 0;
+        {
+            WaveSoundPlayer player(nullptr, [&beeps] { ++beeps; });
+            player.LoadAll();
+            player.Play("PIRO2.WAV");
+            player.Play("DING.WAV");
+        }
+        QCOMPARE(beeps, 2);
+        QDir::setCurrent(old);
+    }
 };
 
 QTEST_MAIN(SoundTest)

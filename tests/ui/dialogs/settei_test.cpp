@@ -14,6 +14,7 @@
 
 #include "DialogTestKit.h"
 #include "KeepableName.h"
+#include "settings/SettingsFile.h"
 
 using namespace koroda;
 using namespace koroda::testing;
@@ -362,6 +363,25 @@ class SetteiTest : public QObject {
         QCOMPARE(box->text(), QStringLiteral("김 太郎2"));
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(s.PlayerName[1], std::string("김 太郎2"));
+    }
+
+    // A name the dialog did not change goes back to the file byte for byte,
+    // however the game shows it; an edited name is encoded afresh.
+    void untouchedNamesKeepTheirBytes() {
+        const QByteArray file =
+            "-1\r\n4\r\na\tb\r\n\xed\x40\r\nx\x80\r\n\xed\x40\r\n"
+            "0\r\n1\r\n2\r\n3\r\n0\r\n0\r\n0\r\n0\r\n";
+        Settings s = ParseSettings(file);
+        Settei dialog(s);
+        QVERIFY(ShowActive(&dialog));
+        QCOMPARE(NameBox(&dialog, 1)->text(), QStringLiteral("a?b"));
+        QLineEdit* box = NameBox(&dialog, 4);
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, "2");
+        QTest::mouseClick(Button(&dialog, "Command1"), Qt::LeftButton);
+        QCOMPARE(FormatSettings(s), QByteArray("-1\r\n4\r\na\tb\r\n\xed\x40\r\nx\x80\r\n\xfa\x5c"
+                                               "2\r\n0\r\n1\r\n2\r\n3\r\n0\r\n0\r\n0\r\n0\r\n"));
     }
 
     void trimming_data() {
