@@ -9,14 +9,14 @@
 
 #include "Fonts.h"
 #include "MainForm.h"
+#include "ProgramIdentity.h"
 #include "Random.h"
 #include "WaveSoundPlayer.h"
 #include "settings/Settings.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("koroda"));
-    QApplication::setApplicationDisplayName(QStringLiteral("コロダダイス"));
+    koroda::IdentifyProgram();
 
     // Message-box buttons and text-box menus read Japanese.
     QTranslator qtTranslator;
