@@ -4,9 +4,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <cstdint>
 #include <limits>
@@ -87,6 +89,7 @@ class TextsTest : public QObject, public testing::TableFixture {
 
     void everyTextOfPlayIsShownWholeInItsLabel();
     void namesAreShownAsTyped();
+    void helpTellsTheKeysAsTheyWork();
 
   private:
     // The label shows the whole text at the font it draws with, and stands
@@ -206,6 +209,30 @@ void TextsTest::namesAreShownAsTyped() {
     QCOMPARE(shown, QStringList({"<img src=x>が上がりです。",
                                  "\n<b>A</b>が勝ちました。\n\n勝ち点： 2000点\n続けますか？"}));
     QVERIFY(plain);
+}
+
+void TextsTest::helpTellsTheKeysAsTheyWork() {
+    // Enter presses the focused button, or else "サイ振る"; the keys 1 to 6
+    // take the die at that place.
+    const QString path = QFINDTESTDATA("../../assets/KORODA.HLP");
+    QVERIFY(!path.isEmpty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTextDocument help;
+    help.setHtml(QString::fromUtf8(file.readAll()));
+    const QStringList lines = help.toPlainText().split(QLatin1Char('\n'));
+    const auto lineAbout = [&](const QString& key) {
+        for (const QString& line : lines) {
+            if (line.trimmed().startsWith(key + QStringLiteral("："))) return line;
+        }
+        return QString();
+    };
+    const QString enter = lineAbout(QStringLiteral("Enter"));
+    QVERIFY2(enter.contains(QStringLiteral("フォーカスのある）ボタンを押します")) &&
+                 enter.contains(QStringLiteral("「サイ振る」")),
+             qPrintable(enter));
+    QVERIFY2(lineAbout(QStringLiteral("1～6")).contains(QStringLiteral("サイコロを取ります")),
+             qPrintable(lineAbout(QStringLiteral("1～6"))));
 }
 
 QTEST_MAIN(TextsTest)
