@@ -49,18 +49,22 @@ QByteArray Property(xcb_window_t window, const char* name) {
                       xcb_get_property_value_length(reply.get()));
 }
 
+xcb_window_t WindowOf(const QWidget* w) {
+    return static_cast<xcb_window_t>(w->winId());
+}
+
 // The title as the window manager reads it, and as it shows it when it
 // shows something else (openbox adds a number to a repeated title there).
 QString WmName(const QWidget* w) {
-    return QString::fromUtf8(Property(w->winId(), "_NET_WM_NAME"));
+    return QString::fromUtf8(Property(WindowOf(w), "_NET_WM_NAME"));
 }
 QString VisibleName(const QWidget* w) {
-    return QString::fromUtf8(Property(w->winId(), "_NET_WM_VISIBLE_NAME"));
+    return QString::fromUtf8(Property(WindowOf(w), "_NET_WM_VISIBLE_NAME"));
 }
 
 // The outermost window that holds the client: the frame drawn around it.
 QRect FrameOnScreen(const QWidget* w) {
-    xcb_window_t window = static_cast<xcb_window_t>(w->winId());
+    xcb_window_t window = WindowOf(w);
     for (;;) {
         std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
             xcb_query_tree_reply(Connection(), xcb_query_tree(Connection(), window), nullptr),
