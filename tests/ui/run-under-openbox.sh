@@ -30,15 +30,15 @@ export DISPLAY
 XDG_CONFIG_HOME="$work/config"
 export XDG_CONFIG_HOME
 
-# openbox runs the test once it manages the screen, and the test's last act
-# is to ask openbox to leave.
-# openbox starts it in a folder of its own choosing: back to ours first.
+# openbox runs the test once it manages the screen, in a folder of its own
+# choosing (so the test goes back to ours first), and once the test is done,
+# is asked to leave.
 KORODA_TEST_FOLDER="$(pwd)"
 export KORODA_TEST_FOLDER
 cat >"$work/run" <<RUN
 #!/bin/sh
 cd "\$KORODA_TEST_FOLDER" || exit 1
-"\$@"
+"\$@" >"$work/output" 2>&1
 echo \$? >"$work/status"
 exec openbox --exit
 RUN
@@ -47,8 +47,9 @@ quoted=""
 for arg in "$@"; do
   quoted="$quoted '$(printf '%s' "$arg" | sed "s/'/'\\\\''/g")'"
 done
-openbox --sm-disable --startup "$work/run$quoted" 2>"$work/openbox.log" || true
+openbox --sm-disable --startup "$work/run$quoted" >"$work/openbox.log" 2>&1 || true
 
+if [ -f "$work/output" ]; then cat "$work/output"; fi
 if [ ! -s "$work/status" ]; then
   echo "openbox did not run the test:" >&2
   cat "$work/openbox.log" "$work/xvfb.log" >&2
