@@ -9,6 +9,7 @@
 
 #include "Fonts.h"
 #include "MainForm.h"
+#include "ProgramIdentity.h"
 #include "Random.h"
 #include "WaveSoundPlayer.h"
 #include "settings/Settings.h"
@@ -17,8 +18,7 @@
 int main(int argc, char* argv[]) {
     koroda::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("koroda"));
-    QApplication::setApplicationDisplayName(QStringLiteral("コロダダイス"));
+    koroda::IdentifyProgram();
 
     // Message-box buttons and text-box menus read Japanese.
     QTranslator qtTranslator;

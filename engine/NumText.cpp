@@ -45,6 +45,12 @@ std::string RightCell(std::string_view text, std::size_t n) {
     return cell;
 }
 
+std::string NumberCell(std::int64_t value, std::size_t n) {
+    std::string text = NumText(value);
+    if (text.size() > n && value >= 0) text.erase(0, 1);
+    return text.size() >= n ? text : RightCell(text, n);
+}
+
 std::string LeftCell(std::string_view text, std::size_t n) {
     const std::size_t count = CharCount(text);
     if (count >= n) return std::string(text.substr(0, OffsetOfChar(text, n)));

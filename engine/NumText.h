@@ -16,6 +16,11 @@ std::size_t CharCount(std::string_view text);
 // The last n characters of n blanks followed by text.
 std::string RightCell(std::string_view text, std::size_t n);
 
+// A number right-aligned in a cell of n characters: the last n characters of
+// n blanks followed by NumText(value). A number too long for the cell loses
+// its leading blank, never a digit or its minus sign: the cell grows instead.
+std::string NumberCell(std::int64_t value, std::size_t n);
+
 // The first n characters of text followed by n blanks.
 std::string LeftCell(std::string_view text, std::size_t n);
 

@@ -18,7 +18,9 @@ std::int64_t Floored(std::int64_t score) {
 constexpr std::size_t kPointsCell = 10;
 constexpr std::size_t kColumnHead = 11;
 
-std::string PointsCell(std::int64_t value) { return RightCell(NumText(value), kPointsCell); }
+std::string PointsCell(std::int64_t value) {
+    return NumberCell(value, kPointsCell);
+}
 
 // Four cells with one blank between neighbours.
 std::string JoinCells(const std::array<std::string, 5>& cells) {

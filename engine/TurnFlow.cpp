@@ -73,9 +73,8 @@ void Game::ShowSubtotal() {
 }
 
 void Game::AppendHistory(int seat) {
-    // Right-aligned in six characters; a score of six digits or more keeps
-    // its last six.
-    std::string entry = RightCell(NumText(state_.RoundScore[seat]), 6);
+    // Right-aligned in six characters; a longer score is shown whole.
+    std::string entry = NumberCell(state_.RoundScore[seat], 6);
     board_.AppendToList(List::lstTOKTEN, seat - 1, entry);
     state_.History[seat].push_back(std::move(entry));
 }

@@ -56,14 +56,14 @@ QString FaceName(int face) {
 // (setAccessibleName sends NameChanged).
 const char* const kHeading = "korodaHeading";
 
-void SetSpokenText(QLabel* label, const QString& text) {
-    label->setText(text);
+void SetSpokenText(controls::Label* label, const QString& text) {
+    label->SetText(text);
     const QString heading = label->property(kHeading).toString();
     const QString shown = text.trimmed();
     label->setAccessibleName(shown.isEmpty() ? heading : heading + QStringLiteral(": ") + shown);
 }
 
-void SetHeading(QLabel* label, const QString& heading) {
+void SetHeading(controls::Label* label, const QString& heading) {
     label->setProperty(kHeading, heading);
     SetSpokenText(label, label->text());
 }
@@ -75,13 +75,9 @@ void Paint(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
 }
 
 // A label with a background of its own (or none, to show the table through).
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& r, const QString& text,
-                  const QColor& background, const QFont& font) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(r);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+controls::Label* MakeLabel(QWidget* parent, const QString& name, const QRect& r,
+                           const QString& text, const QColor& background, const QFont& font) {
+    controls::Label* label = controls::PlaceLabel(parent, name, r, font, text);
     if (background.isValid()) {
         label->setAutoFillBackground(true);
         Paint(label, QPalette::Window, background);
@@ -173,10 +169,13 @@ void MAINFORM::BuildControls() {
     setCentralWidget(m_client);
     QWidget* c = m_client;
 
+    // The labels that size themselves grow up to the next control, or to the
+    // table's edge; a longer text is drawn narrower there.
     m_lblKAISEN = MakeLabel(c, "lblKAISEN", TwipsRect(840, 120, 945, 225), "第 0回戦 ", {}, base);
-    FitToText(m_lblKAISEN);
+    FitToText(m_lblKAISEN, Px(2400) - Px(840));
     FitToText(MakeLabel(c, "Label3", TwipsRect(2400, 120, 570, 225), "順番：", kGreen, base));
     m_lblJUNBAN = MakeLabel(c, "lblJUNBAN", TwipsRect(3120, 120, 75, 225), "", kGreen, base);
+    FitToText(m_lblJUNBAN);
     m_lblMESSAGE1 =
         MakeLabel(c, "lblMESSAGE1", TwipsRect(600, 600, 4335, 375), "", kPaleYellow, font12);
     m_lblMESSAGE2 =
@@ -236,6 +235,9 @@ void MAINFORM::BuildControls() {
         const bool lower = i >= 2;
         auto* name = new QLineEdit(c);
         name->setObjectName(QStringLiteral("Text%1").arg(i + 1));
+        // Nothing reads a name box back (the game goes by the settings), so
+        // it takes no typing, and the keys 1 to 6 reach the dice from it too.
+        name->setReadOnly(true);
         name->setGeometry(TwipsRect(left, lower ? 3480 : 600, 1455, 405));
         Paint(name, QPalette::Base, kYellow);
         if (i < 2) Paint(name, QPalette::Text, Qt::black);
@@ -248,7 +250,8 @@ void MAINFORM::BuildControls() {
 
         m_lblSOUKEI[i] = MakeLabel(c, Indexed("lblSOUKEI", i),
                                    TwipsRect(left, lower ? 5880 : 3000, 120, 225), "0", kLightOrange, base);
-        FitToText(m_lblSOUKEI[i]);
+        // Under its own history list.
+        FitToText(m_lblSOUKEI[i], Px(1455));
     }
 
     NameForScreenReaders();
@@ -258,8 +261,7 @@ void MAINFORM::BuildControls() {
         auto* enter = new QShortcut(QKeySequence(key), this);
         connect(enter, &QShortcut::activated, this, &MAINFORM::PressEnter);
     }
-    // The keys 1 to 6 take the die at that position, as a click does; a name
-    // box keeps them as typing.
+    // The keys 1 to 6 take the die at that position, as a click does.
     for (int k = 0; k < 6; ++k) {
         auto* key = new QShortcut(QKeySequence(Qt::Key_1 + k), this);
         connect(key, &QShortcut::activated, this, [this, k] { TakeDieByKey(k); });
@@ -267,10 +269,9 @@ void MAINFORM::BuildControls() {
 }
 
 void MAINFORM::NameForScreenReaders() {
-    const std::pair<QLabel*, const char*> spoken[] = {
-        {m_lblKAISEN, "回戦"},           {m_lblJUNBAN, "順番"},
-        {m_lblMESSAGE1, "手番"},         {m_lblMESSAGE2, "次にすること"},
-        {m_lblMESSAGE3, "振った結果"},   {m_lblSYOUKEI, "取り点"},
+    const std::pair<controls::Label*, const char*> spoken[] = {
+        {m_lblKAISEN, "回戦"},           {m_lblJUNBAN, "順番"},         {m_lblMESSAGE1, "手番"},
+        {m_lblMESSAGE2, "次にすること"}, {m_lblMESSAGE3, "振った結果"}, {m_lblSYOUKEI, "取り点"},
     };
     for (const auto& [label, heading] : spoken) SetHeading(label, QString::fromUtf8(heading));
     const std::pair<QWidget*, const char*> named[] = {
@@ -337,11 +338,9 @@ void MAINFORM::SetText(Text element, const std::string& text) {
     switch (element) {
         case Text::lblKAISEN:
             SetSpokenText(m_lblKAISEN, Q(text));
-            FitToText(m_lblKAISEN);
             break;
         case Text::lblJUNBAN:
             SetSpokenText(m_lblJUNBAN, Q(text));
-            FitToText(m_lblJUNBAN);
             break;
         case Text::lblMESSAGE1: SetSpokenText(m_lblMESSAGE1, Q(text)); break;
         case Text::lblMESSAGE2: SetSpokenText(m_lblMESSAGE2, Q(text)); break;
@@ -359,7 +358,6 @@ void MAINFORM::SetSeatText(SeatText element, int index, const std::string& text)
         case SeatText::Name: m_text[index]->setText(Q(text)); break;
         case SeatText::Total:
             SetSpokenText(m_lblSOUKEI[index], Q(text));
-            FitToText(m_lblSOUKEI[index]);
             break;
         case SeatText::ColumnHead:
             ScoreHistoryFeed(*m_soten).SetSeatText(element, index, text);
@@ -370,7 +368,7 @@ void MAINFORM::SetSeatText(SeatText element, int index, const std::string& text)
 void MAINFORM::SetEnabled(Button button, bool enabled) {
     QPushButton* target = button == Button::cmdSAIFURU ? m_cmdSAIFURU : m_cmdYAMETORI;
     // Qt would hand the focus of a button being disabled on to the next
-    // control, often a name box, which then takes the keys 1 to 6 as typing.
+    // control, which the player did not choose.
     if (!enabled && focusWidget() == target) m_client->setFocus(Qt::OtherFocusReason);
     target->setEnabled(enabled);
 }
@@ -418,12 +416,14 @@ void MAINFORM::ShowCupFrame(int frame) { m_picCUP0->setPixmap(CupPicture(frame))
 void MAINFORM::Inform(const std::string& text, Icon icon, const std::string& title) {
     QMessageBox box(icon == Icon::Information ? QMessageBox::Information : QMessageBox::Warning,
                     Q(title), Q(text), QMessageBox::Ok, this);
+    controls::SetUpMessageBox(box);
     box.exec();
 }
 
 bool MAINFORM::AskYesNo(const std::string& text, const std::string& title) {
     QMessageBox box(QMessageBox::Question, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No,
                     this);
+    controls::SetUpMessageBox(box);
     return box.exec() == QMessageBox::Yes;
 }
 

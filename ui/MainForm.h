@@ -24,6 +24,9 @@ class QTimer;
 
 namespace koroda {
 
+namespace controls {
+class Label;
+}
 class SoundPlayer;
 class SOTEN;
 class HelpViewer;
@@ -92,12 +95,12 @@ private:
     std::unique_ptr<Game> m_game;
 
     QWidget* m_client = nullptr;
-    QLabel* m_lblKAISEN = nullptr;
-    QLabel* m_lblJUNBAN = nullptr;
-    QLabel* m_lblMESSAGE1 = nullptr;
-    QLabel* m_lblMESSAGE2 = nullptr;
-    QLabel* m_lblMESSAGE3 = nullptr;
-    QLabel* m_lblSYOUKEI = nullptr;
+    controls::Label* m_lblKAISEN = nullptr;
+    controls::Label* m_lblJUNBAN = nullptr;
+    controls::Label* m_lblMESSAGE1 = nullptr;
+    controls::Label* m_lblMESSAGE2 = nullptr;
+    controls::Label* m_lblMESSAGE3 = nullptr;
+    controls::Label* m_lblSYOUKEI = nullptr;
     QLabel* m_picCUP0 = nullptr;
     QPushButton* m_cmdSAIFURU = nullptr;
     QPushButton* m_cmdYAMETORI = nullptr;
@@ -106,7 +109,7 @@ private:
     std::array<int, 6> m_saiFace{};
     std::array<QLineEdit*, 4> m_text{};
     std::array<QListWidget*, 4> m_lstTOKTEN{};
-    std::array<QLabel*, 4> m_lblSOUKEI{};
+    std::array<controls::Label*, 4> m_lblSOUKEI{};
     QAction* m_mnuSOUND = nullptr;
     SOTEN* m_soten = nullptr;
     QPointer<HelpViewer> m_help;

@@ -128,6 +128,11 @@ TEST_F(SettlementTest, RoundAndTotalsLines) {
         {4, 100, {0, 0, 0, 0},
          "第" "00" "回戦" "     30000" " " "    -10000" " " "    -10000" " " "    -10000",
          "     30000" " " "    -10000" " " "    -10000" " " "    -10000", "第 100回戦\u3000終了"},
+        // A total too long for its cell keeps every digit and its sign: a
+        // positive one only loses its blank, a negative one widens the cell.
+        {2, 1, {999990000, -1000000000},
+         "第" " 1" "回戦" "     10000" " " "    -10000" " " "" " " "",
+         "1000000000" " " "-1000010000" " " "" " " "", "第 1回戦\u3000終了"},
     };
     // clang-format on
     for (const Row& row : rows) {

@@ -269,7 +269,7 @@ TEST_F(TurnEndTest, ComputerPauseAfterOnePokaAndPoka) {
 }
 
 // Round scores are held in 32 bits: passing 32767 neither wraps nor loses
-// points, and the history entry keeps its last six characters.
+// points, and the history entry shows the score whole.
 TEST_F(TurnEndTest, RoundScorePastSixteenBits) {
     struct Row {
         std::int32_t before;
@@ -293,6 +293,20 @@ TEST_F(TurnEndTest, RoundScorePastSixteenBits) {
         EXPECT_EQ(game.State().History[1].back(), row.entry);
         EXPECT_EQ(game.State().RoundLeader, 1);
     }
+}
+
+// A score too long for its six characters keeps its minus sign: the entry
+// grows rather than lose it.
+TEST_F(TurnEndTest, LongNegativeScoreKeepsItsSign) {
+    Seats({Manual, Manual});
+    game.StartGame();
+    Open(1, -99500);
+    board.RunUntilIdle();
+    random.Faces({2, 2, 3, 3, 4, 6});
+    game.ClickThrow();
+    board.RunUntilIdle();
+    EXPECT_EQ(game.State().RoundScore[1], -100500);
+    EXPECT_EQ(game.State().History[1].back(), "-100500");
 }
 
 // A turn that passes 32767 before it is banked is banked whole.

@@ -65,7 +65,7 @@ class KeyboardTest : public QObject, public testing::TableFixture {
     void keysTakeDiceExactlyAsClicksDo();
     void keysWaitForAPersonsChoice();
     void focusLeftOnTheThrowButtonStaysOffTheNameBoxes();
-    void nameBoxesKeepTheDigitsAsTyping();
+    void nameBoxesPassTheDigitsToTheDice();
     void tabGoesRoundEveryControl_data();
     void tabGoesRoundEveryControl();
     void everyVisibleControlHasAJapaneseName_data();
@@ -233,26 +233,29 @@ void KeyboardTest::focusLeftOnTheThrowButtonStaysOffTheNameBoxes() {
     QCOMPARE(w.game().State().TakenCount, 1);
 }
 
-void KeyboardTest::nameBoxesKeepTheDigitsAsTyping() {
+void KeyboardTest::nameBoxesPassTheDigitsToTheDice() {
+    // Nothing reads the name boxes back, so they take no typing: from each of
+    // them the keys 1 to 6 take dice as anywhere else on the table.
     Seats({0, 1, 1, 1});
     MAINFORM& w = Window();
     StartAndAwaitThrow();
     ThrowAndAwaitChoice({1, 5, 2, 2, 2, 6});
-    const QStringList before = Observed();
-    for (int i = 1; i <= 4; ++i) {
-        auto* box = Find<QLineEdit>(QStringLiteral("Text%1").arg(i));
+    const struct {
+        int box;
+        Qt::Key key;
+        int takenAfter;
+    } presses[] = {{1, Qt::Key_1, 1}, {2, Qt::Key_2, 2}, {3, Qt::Key_3, 5}, {4, Qt::Key_6, 5}};
+    for (const auto& press : presses) {
+        auto* box = Find<QLineEdit>(QStringLiteral("Text%1").arg(press.box));
         QVERIFY(box->isVisible());
-        box->setFocus(Qt::TabFocusReason);  // selects the name, as Tab does
+        QVERIFY(box->isReadOnly());
+        const QString name = box->text();
+        box->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(box->hasFocus());
-        for (int k = 0; k < 6; ++k) Press(Qt::Key(Qt::Key_1 + k));
-        QCOMPARE(box->text(), QString("123456"));
-        QCOMPARE(Observed(), before);
+        Press(press.key);
+        QCOMPARE(w.game().State().TakenCount, press.takenAfter);
+        QCOMPARE(box->text(), name);
     }
-    // Out of the name boxes the same key takes the die again.
-    Find<QListWidget>("lstTOKTEN_0")->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(Find<QListWidget>("lstTOKTEN_0")->hasFocus());
-    Press(Qt::Key_1);
-    QCOMPARE(w.game().State().TakenCount, 1);
 }
 
 void KeyboardTest::tabGoesRoundEveryControl_data() {

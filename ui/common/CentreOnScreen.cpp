@@ -1,21 +1,97 @@
 #include "CentreOnScreen.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace koroda {
 
-void CentreOnScreen(QWidget* window) {
+namespace {
+
+QPoint CentredCorner(const QRect& area, const QSize& outer) {
+    return {area.x() + (area.width() - outer.width()) / 2,
+            area.y() + (area.height() - outer.height()) / 2};
+}
+
+QRect ScreenArea(const QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->geometry();
-    // Before the first showing the frame is not known yet; the client size
-    // stands in for the outer size then.
-    const QSize outer = window->frameGeometry().size().expandedTo(window->size());
-    const int left = area.x() + (area.width() - outer.width()) / 2;
-    const int top = area.y() + (area.height() - outer.height()) / 2;
-    window->move(left, top);
+    return screen ? screen->geometry() : QRect();
+}
+
+// The frame around a window that is already on the screen, or none.
+QMargins FrameOf(const QWidget* window) {
+    if (!window || !window->isVisible()) return {};
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+// A window manager puts its frame around a window only once the window is
+// shown, so before the first showing its outer size is a guess. When the
+// window first appears on the screen, its frame is known: this puts the
+// window where its outer size says it belongs, unless it stands there
+// already or the window manager has placed it elsewhere by a rule of its own.
+class RecentreWhenFramed : public QObject {
+  public:
+    RecentreWhenFramed(QWidget* window, QPoint placedAt, QSize guessedOuter)
+        : QObject(window), m_window(window), m_placedAt(placedAt), m_guessedOuter(guessedOuter) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window) {
+            if (event->type() == QEvent::Show && m_window->windowHandle()) {
+                m_window->windowHandle()->installEventFilter(this);
+            } else if (event->type() == QEvent::Hide) {
+                deleteLater();
+            }
+        } else if (event->type() == QEvent::Expose && m_window &&
+                   watched == m_window->windowHandle()) {
+            Recentre(m_window->windowHandle());
+        }
+        return false;
+    }
+
+  private:
+    void Recentre(QWindow* shown) {
+        if (!shown->isExposed()) return;
+        // Once only, whatever the outcome.
+        m_window->removeEventFilter(this);
+        shown->removeEventFilter(this);
+        deleteLater();
+        const QRect frame = shown->frameGeometry();
+        if (frame.topLeft() != m_placedAt || frame.size() == m_guessedOuter) return;
+        // The window's own handle knows the frame as the window manager has
+        // just told it; the widget's copy of it may lag behind.
+        shown->setFramePosition(CentredCorner(ScreenArea(m_window), frame.size()));
+    }
+
+    QPointer<QWidget> m_window;
+    QPoint m_placedAt;
+    QSize m_guessedOuter;
+};
+
+}  // namespace
+
+void CentreOnScreen(QWidget* window) {
+    const QRect area = ScreenArea(window);
+    if (area.isNull()) return;
+    QSize outer = window->frameGeometry().size().expandedTo(window->size());
+    if (!window->isVisible()) {
+        // Not shown yet: a window of this program shown before it, the main
+        // window most often, tells how wide the frames are.
+        const QMargins frame =
+            FrameOf(window->parentWidget() ? window->parentWidget()->window() : nullptr);
+        outer = window->size().grownBy(frame);
+    }
+    const QPoint corner = CentredCorner(area, outer);
+    window->move(corner);
+    if (!window->isVisible()) new RecentreWhenFramed(window, corner, outer);
 }
 
 }  // namespace koroda

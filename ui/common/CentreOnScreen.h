@@ -4,8 +4,11 @@ class QWidget;
 
 namespace koroda {
 
-// Every window centres itself on its screen when it loads, before it is
-// first shown; a window larger than the screen gets a negative position.
+// Every window centres itself on its screen by its outer size, frame
+// included, when it loads, before it is first shown; a window larger than
+// the screen gets a negative position. Before the first showing the frame is
+// not known yet: the frame of the window it belongs to stands in, and when
+// the window appears it is set right if its own frame differs.
 void CentreOnScreen(QWidget* window);
 
 }  // namespace koroda

@@ -1,16 +1,89 @@
 #include "Controls.h"
 
-#include <QLabel>
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QMessageBox>
 #include <QPalette>
+#include <QSpacerItem>
+#include <algorithm>
+#include <cmath>
 
 namespace koroda::controls {
 
-QLabel* PlaceLabel(QWidget* parent, const QString& name, const QRect& geometry, const QFont& font,
-                   const QString& text) {
-    auto* label = Place<QLabel>(parent, name, geometry, font);
-    label->setText(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+namespace {
+// What of a text takes room on the screen: blanks at its end show nothing
+// (the column heads of the score history are names padded with blanks).
+QString InkedPart(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace()) --end;
+    return text.left(end);
+}
+}  // namespace
+
+Label::Label(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_fullWidth = font();
+}
+
+void Label::SetText(const QString& text) {
+    setText(text);
+    Fit();
+}
+
+void Label::SizeToText(int maxWidth) {
+    m_maxWidth = std::max(0, maxWidth);
+    Fit();
+}
+
+void Label::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    Fit();
+}
+
+void Label::changeEvent(QEvent* event) {
+    // A font given from outside is the one the label draws with at full
+    // width; the narrower copies are the label's own.
+    if (event->type() == QEvent::FontChange && !m_fitting) {
+        m_fullWidth = font();
+        Fit();
+    }
+    QLabel::changeEvent(event);
+}
+
+void Label::Fit() {
+    if (m_fitting) return;
+    m_fitting = true;
+    if (font() != m_fullWidth) setFont(m_fullWidth);
+    if (m_maxWidth >= 0) {
+        const QSize hint = sizeHint();
+        resize(std::min(hint.width(), m_maxWidth), hint.height());
+    }
+    const QString inked = InkedPart(text());
+    const int room = contentsRect().width() - 2 * margin();
+    int needed = QFontMetrics(m_fullWidth).horizontalAdvance(inked);
+    if (needed > room && room > 0) {
+        // Stretch is in whole percent; start from the ratio and step down
+        // until hinting and rounding leave the text inside.
+        int stretch = std::clamp(static_cast<int>(std::floor(100.0 * room / needed)), 1, 99);
+        QFont narrower = m_fullWidth;
+        for (;;) {
+            narrower.setStretch(stretch);
+            needed = QFontMetrics(narrower).horizontalAdvance(inked);
+            if (needed <= room || stretch == 1) break;
+            --stretch;
+        }
+        setFont(narrower);
+    }
+    m_fitting = false;
+}
+
+Label* PlaceLabel(QWidget* parent, const QString& name, const QRect& geometry, const QFont& font,
+                  const QString& text) {
+    auto* label = Place<Label>(parent, name, geometry, font);
+    label->SetText(text);
     return label;
 }
 
@@ -21,8 +94,29 @@ void SetTextColour(QWidget* control, const QColor& colour) {
     control->setPalette(palette);
 }
 
-void FitToText(QLabel* label) {
-    label->resize(label->sizeHint());
+void FitToText(Label* label, int maxWidth) {
+    if (maxWidth < 0) {
+        const QWidget* parent = label->parentWidget();
+        maxWidth = parent ? parent->width() - label->x() : QWIDGETSIZE_MAX;
+    }
+    label->SizeToText(maxWidth);
+}
+
+void SetUpMessageBox(QMessageBox& box) {
+    box.setTextFormat(Qt::PlainText);
+    // Qt sizes a message box to its text; a short text leaves a title bar
+    // too narrow for the title and three buttons, and the window manager
+    // cuts the title. Title bars draw in a bold face about the size of the
+    // program's own; the allowance covers the icon, the buttons and their
+    // margins, about ten text heights.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int wanted = metrics.horizontalAdvance(box.windowTitle()) + 10 * metrics.height();
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
 }
 
 }  // namespace koroda::controls

@@ -1,15 +1,16 @@
 #pragma once
 // Building blocks shared by the windows: a control placed at its twips
-// rectangle with its font and name, and the frame of a dialog that has no
-// close box.
+// rectangle with its font and name, the one kind of label every window uses,
+// and the frame of a dialog that has no close box.
 
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
-class QLabel;
+class QMessageBox;
 
 namespace koroda::controls {
 
@@ -31,12 +32,44 @@ Control* Place(QWidget* parent, const QString& name, const QRect& geometry, cons
     return control;
 }
 
-QLabel* PlaceLabel(QWidget* parent, const QString& name, const QRect& geometry, const QFont& font,
-                   const QString& text);
+// A label of one line of plain text: a player's name is shown as the
+// characters typed, never as markup. A text wider than the label is drawn
+// narrower, so that it is always shown whole; the label keeps its place and
+// size. Blanks at the end of a text show nothing and need no room.
+class Label : public QLabel {
+  public:
+    explicit Label(QWidget* parent = nullptr);
+
+    void SetText(const QString& text);
+
+    // From now on the label sizes itself to its text, keeping its top-left
+    // corner, but grows no wider than maxWidth pixels.
+    void SizeToText(int maxWidth);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void Fit();
+
+    QFont m_fullWidth;
+    int m_maxWidth = -1;
+    bool m_fitting = false;
+};
+
+Label* PlaceLabel(QWidget* parent, const QString& name, const QRect& geometry, const QFont& font,
+                  const QString& text);
 
 void SetTextColour(QWidget* control, const QColor& colour);
 
-// A label that sizes itself to its text keeps its top-left corner.
-void FitToText(QLabel* label);
+// A label that sizes itself keeps its top-left corner; by default it grows
+// no further than the right edge of its parent.
+void FitToText(Label* label, int maxWidth = -1);
+
+// A message box shows its text as plain text too, and is wide enough for a
+// title bar to show its whole title beside the window's icon and buttons.
+// Call it once the box has its title, text and buttons.
+void SetUpMessageBox(QMessageBox& box);
 
 }  // namespace koroda::controls

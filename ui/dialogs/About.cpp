@@ -93,6 +93,7 @@ void About::BuildControls() {
     m_Label5 = PlaceLabel(this, QStringLiteral("Label5"), TwipsRect(1800, 2040, 120, 225),
                           UiFont(kGothic, 11.25), QString());
     controls::SetTextColour(m_Label5, QColor(255, 0, 0));
+    FitToText(m_Label5);
 
     PlaceLabel(this, QStringLiteral("Label3"), TwipsRect(360, 2640, 3855, 375), gothic,
                QStringLiteral("制作：コロダダイス制作グループ"));
@@ -133,8 +134,7 @@ void About::ShowFaces(const std::array<int, 6>& faces) {
 }
 
 void About::ShowCaption(const QString& caption) {
-    m_Label5->setText(caption);
-    FitToText(m_Label5);
+    m_Label5->SetText(caption);
 }
 
 void About::keyPressEvent(QKeyEvent* event) {

@@ -13,6 +13,10 @@ class QTimer;
 
 namespace koroda {
 
+namespace controls {
+class Label;
+}
+
 class SoundPlayer;
 
 class About : public QDialog {
@@ -38,7 +42,7 @@ class About : public QDialog {
 
     std::array<QLabel*, 6> m_picHYOJI{};
     std::array<QLabel*, 6> m_picdum{};
-    QLabel* m_Label5 = nullptr;
+    controls::Label* m_Label5 = nullptr;
     QPushButton* m_Command1 = nullptr;
     QTimer* m_Timer1 = nullptr;
 };

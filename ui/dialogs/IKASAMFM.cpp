@@ -61,6 +61,8 @@ void IKASAMFM::BuildControls() {
     for (int i = 0; i < 4; ++i) {
         m_lblNAME[i] = PlaceLabel(this, Indexed("lblNAME", i),
                                   TwipsRect(840, kNameTops[i], 900, 225), font, QString());
+        // A name sizes its label up to the combo beside it.
+        FitToText(m_lblNAME[i], Px(2400) - Px(840));
         m_cmbIKASAMA[i] = Place<QComboBox>(this, Indexed("cmbIKASAMA", i),
                                            TwipsRect(2400, kComboTops[i], 2175, 345), font);
         m_cmbIKASAMA[i]->setEditable(true);
@@ -95,8 +97,7 @@ void IKASAMFM::Load() {
     }
     // All four seats, whatever PlayerCount is.
     for (int i = 0; i < 4; ++i) {
-        m_lblNAME[i]->setText(QString::fromStdString(m_settings.PlayerName[i + 1]));
-        FitToText(m_lblNAME[i]);
+        m_lblNAME[i]->SetText(QString::fromStdString(m_settings.PlayerName[i + 1]));
         const int level = m_settings.CheatLevel[i + 1];
         m_cmbIKASAMA[i]->setCurrentIndex(level >= 1 && level <= 4 ? level : 0);
     }

@@ -7,10 +7,13 @@
 #include "settings/Settings.h"
 
 class QComboBox;
-class QLabel;
 class QPushButton;
 
 namespace koroda {
+
+namespace controls {
+class Label;
+}
 
 class IKASAMFM : public QDialog {
     Q_OBJECT
@@ -33,7 +36,7 @@ class IKASAMFM : public QDialog {
     void cmdOK_Click();
 
     Settings& m_settings;
-    std::array<QLabel*, 4> m_lblNAME{};
+    std::array<controls::Label*, 4> m_lblNAME{};
     std::array<QComboBox*, 4> m_cmbIKASAMA{};
     QPushButton* m_cmdOK = nullptr;
     QPushButton* m_cmdCANCEL = nullptr;

@@ -38,10 +38,6 @@ SOTEN::SOTEN(QWidget* parent) : QDialog(parent, controls::kNoCloseBoxFrame) {
         m_lblNAME[i] =
             PlaceLabel(this, Indexed("lblNAME", i), TwipsRect(1680 + 1320 * i, 600, 1215, 255),
                        gothic, QStringLiteral("名前"));
-        // A head wider than its label breaks between characters, and the
-        // second line falls outside the label: the name is cut at a
-        // character instead of through one.
-        m_lblNAME[i]->setWordWrap(true);
     }
 
     m_List1 =
@@ -93,12 +89,12 @@ void SOTEN::AppendRoundLine(const QString& line) {
 void SOTEN::SetColumnHead(int index, const QString& head) {
     if (index < 0 || index >= static_cast<int>(m_lblNAME.size())) return;
     EnsureLoaded();
-    m_lblNAME[index]->setText(head);
+    m_lblNAME[index]->SetText(head);
 }
 
 void SOTEN::SetTotals(const QString& line) {
     EnsureLoaded();
-    m_lblSOTEN->setText(line);
+    m_lblSOTEN->SetText(line);
 }
 
 void SOTEN::ShowModal() {

@@ -7,11 +7,14 @@
 #include <QDialog>
 #include <array>
 
-class QLabel;
 class QListWidget;
 class QPushButton;
 
 namespace koroda {
+
+namespace controls {
+class Label;
+}
 
 class SOTEN : public QDialog {
     Q_OBJECT
@@ -44,10 +47,10 @@ class SOTEN : public QDialog {
 
     bool m_loaded = false;
     int m_listTextInset = 0;
-    QLabel* m_lblTITLE = nullptr;
-    std::array<QLabel*, 4> m_lblNAME{};
+    controls::Label* m_lblTITLE = nullptr;
+    std::array<controls::Label*, 4> m_lblNAME{};
     QListWidget* m_List1 = nullptr;
-    QLabel* m_lblSOTEN = nullptr;
+    controls::Label* m_lblSOTEN = nullptr;
     QPushButton* m_Command1 = nullptr;
 };
 

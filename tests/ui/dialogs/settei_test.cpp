@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolTip>
 
 #include "DialogTestKit.h"
 #include "KeepableName.h"
@@ -308,26 +309,40 @@ class SetteiTest : public QObject {
         QCOMPARE(s.DialogCancelled, kTrue);
     }
 
-    // Names that the settings file cannot hold as typed are refused.
+    // Names that the settings file cannot hold as typed: a character that an
+    // input method types where the code page holds a look-alike becomes that
+    // look-alike; any other such character is dropped, and a note by the box
+    // says which.
     void keepableNames_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("keepable");
-        QTest::newRow("kanji and kana") << QStringLiteral("捨鉢一八ちゃん") << true;
-        QTest::newRow("wave dash of code page 932") << QStringLiteral("あ～") << true;
-        QTest::newRow("NEC extension") << QStringLiteral("①髙") << true;
-        QTest::newRow("half-width katakana") << QStringLiteral("ｺﾛﾀﾞ") << true;
-        QTest::newRow("ideographic space") << QStringLiteral("山田　太郎") << true;
-        QTest::newRow("JIS wave dash") << QStringLiteral("あ〜") << false;
-        QTest::newRow("hangul") << QStringLiteral("한") << false;
-        QTest::newRow("emoji") << QStringLiteral("A😀") << false;
-        QTest::newRow("yen sign") << QStringLiteral("¥") << false;
-        QTest::newRow("tab") << QStringLiteral("a\tb") << false;
-        QTest::newRow("line feed") << QStringLiteral("a\nb") << false;
-        QTest::newRow("escape") << QStringLiteral("\x1b") << false;
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("note");
+        auto row = [](const char* name, const QString& text, bool keepable, const QString& kept,
+                      const QString& note = {}) {
+            QTest::newRow(name) << text << keepable << kept << note;
+        };
+        row("kanji and kana", QStringLiteral("捨鉢一八ちゃん"), true,
+            QStringLiteral("捨鉢一八ちゃん"));
+        row("tilde of code page 932", QStringLiteral("あ～"), true, QStringLiteral("あ～"));
+        row("NEC extension", QStringLiteral("①髙"), true, QStringLiteral("①髙"));
+        row("half-width katakana", QStringLiteral("ｺﾛﾀﾞ"), true, QStringLiteral("ｺﾛﾀﾞ"));
+        row("ideographic space", QStringLiteral("山田　太郎"), true, QStringLiteral("山田　太郎"));
+        row("input methods' look-alikes", QStringLiteral("あ〜−‖¢£¬—"), false,
+            QStringLiteral("あ～－∥￠￡￢―"));
+        row("hangul", QStringLiteral("한"), false, QString(), QStringLiteral("「한」"));
+        row("emoji", QStringLiteral("A😀B"), false, QStringLiteral("AB"), QStringLiteral("「😀」"));
+        row("yen sign", QStringLiteral("¥"), false, QString(), QStringLiteral("「¥」"));
+        row("tab", QStringLiteral("a\tb"), false, QStringLiteral("ab"), QStringLiteral("制御文字"));
+        row("line feed", QStringLiteral("a\nb"), false, QStringLiteral("ab"),
+            QStringLiteral("制御文字"));
+        row("escape", QStringLiteral("\x1b"), false, QString(), QStringLiteral("制御文字"));
     }
     void keepableNames() {
         QFETCH(QString, text);
         QFETCH(bool, keepable);
+        QFETCH(QString, kept);
+        QFETCH(QString, note);
         QCOMPARE(IsKeepableName(text), keepable);
 
         // Through the name box, both by the input method and by pasting.
@@ -335,18 +350,33 @@ class SetteiTest : public QObject {
         Settei dialog(s);
         QVERIFY(ShowActive(&dialog));
         QLineEdit* box = NameBox(&dialog, 1);
+        const auto checkNote = [&] {
+            if (note.isEmpty()) {
+                QVERIFY(!QToolTip::isVisible());
+            } else {
+                QTRY_VERIFY(QToolTip::isVisible());
+                QVERIFY2(QToolTip::text().contains(note), qPrintable(QToolTip::text()));
+                QVERIFY(QToolTip::text().contains(QStringLiteral("名前に使えません")));
+            }
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+        };
         box->setFocus();
         box->end(false);
         QInputMethodEvent commit;
         commit.setCommitString(text);
         QApplication::sendEvent(box, &commit);
-        QCOMPARE(box->text(), keepable ? "太郎" + text : QStringLiteral("太郎"));
+        QCOMPARE(box->text(), "太郎" + kept);
+        checkNote();
 
         box->setText(QStringLiteral("花"));
-        box->end(false);
+        box->home(false);
         QGuiApplication::clipboard()->setText(text);
         box->paste();
-        QCOMPARE(box->text(), keepable ? "花" + text : QStringLiteral("花"));
+        QCOMPARE(box->text(), kept + "花");
+        // The cursor stands after what was kept of the paste.
+        QCOMPARE(box->cursorPosition(), kept.size());
+        checkNote();
     }
 
     // A name that came from the file with a character the boxes refuse can
