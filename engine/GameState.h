@@ -12,7 +12,9 @@ namespace koroda {
 // Face 1 is stored as 10 so that three 1s score 10 x 100 = 1000.
 inline constexpr std::int16_t kStoredOne = 10;
 
-constexpr int FaceOf(std::int16_t value) { return value == kStoredOne ? 1 : value; }
+constexpr int FaceOf(std::int16_t value) {
+    return value == kStoredOne ? 1 : value;
+}
 constexpr std::int16_t StoredValueOf(int face) {
     return static_cast<std::int16_t>(face == 1 ? kStoredOne : face);
 }
@@ -39,10 +41,11 @@ struct GameState {
     std::int16_t RollTaken = 0;
     std::int16_t AllThrough = 0;
     std::int16_t RoundLeader = 0;
-    std::int16_t CupTicks = 0;
     std::array<std::int16_t, 11> FaceCount{};
     std::array<std::int32_t, 5> RoundPoints{};
-    // The seat's round-score entries of the current round, as lstTOKTEN shows them.
+    // The seat's round-score entries of the current round, as lstTOKTEN shows
+    // them. On a board that shows nothing the entries are left empty: only
+    // their number counts there.
     std::array<std::vector<std::string>, 5> History{};
 
     bool Opened(int seat) const { return !History[seat].empty(); }

@@ -22,7 +22,7 @@ void Game::ClickDie(int slot) {
         return;
     }
 
-    board_.SetText(Text::lblMESSAGE3, "");
+    ShowText(Text::lblMESSAGE3, "");
     SetEnabled(Button::cmdSAIFURU, true);
 
     // Dice of this value already taken from the same throw still count, so

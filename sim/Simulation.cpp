@@ -37,23 +37,37 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
         }
     };
 
-    const std::string onePokaText = OutcomeText(RollOutcome::OnePoka, 0);
-    board.onThrow = [&](const std::string& text) {
-        ++result.throws;
-        if (text == onePokaText) ++result.seats[s.CurrentPlayer - 1].onePokas;
-        if (std::string fault = CheckThrow(s, count); !fault.empty()) {
-            fail("throw " + std::to_string(result.throws), fault);
+    // The outcomes come from the engine itself, never from its texts: the
+    // silent board gets none.
+    struct Tally final : GameEvents {
+        const GameState& s;
+        const int count;
+        SimResult& result;
+        const decltype(fail)& report;
+        Tally(const GameState& state, int seats, SimResult& r, const decltype(fail)& f)
+            : s(state), count(seats), result(r), report(f) {}
+
+        void ThrowJudged(int, RollOutcome) override {
+            ++result.throws;
+            if (std::string fault = CheckThrow(s, count); !fault.empty()) {
+                report("throw " + std::to_string(result.throws), fault);
+            }
         }
-    };
-    board.onInform = [&](const std::string&, Icon, const std::string& title) {
-        if (title == "警告！") ++result.seats[s.CurrentPlayer - 1].penalties;
-        if (std::string fault = CheckScores(s, count); !fault.empty()) fail(title, fault);
+        void TurnEnded(int seat, TurnEnd how, std::int32_t) override {
+            if (how == TurnEnd::OnePoka) ++result.seats[seat - 1].onePokas;
+            if (how == TurnEnd::CheatPenalty) ++result.seats[seat - 1].penalties;
+        }
+    } tally(s, count, result, fail);
+    game.AddListener(&tally);
+
+    board.onInform = [&](Icon) {
+        if (std::string fault = CheckScores(s, count); !fault.empty()) fail("message box", fault);
     };
     board.onStep = [&] {
         if (std::string fault = CheckStep(s); !fault.empty()) fail("step", fault);
         if (!result.fault.empty()) board.CancelPending();
     };
-    board.onAsk = [&](const std::string&, const std::string&) {
+    board.onAsk = [&] {
         if (std::string fault = CheckSettlement(s, count); !fault.empty()) {
             fail("settlement", fault);
             return false;
