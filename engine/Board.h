@@ -71,8 +71,9 @@ class Board {
     virtual ~Board() = default;
 
     // A board that shows nothing at all says so: the engine then builds no
-    // text for it, sets no text element or list, and gives its message boxes
-    // empty texts. Asked once, when the game is made.
+    // text for it, sets no text element, list, button, cup frame or tray
+    // slot, and gives its message boxes empty texts. It still gets the
+    // thrown dice, which are read back. Asked once, when the game is made.
     virtual bool ShowsNothing() const { return false; }
 
     virtual void SetText(Text element, const std::string& text) = 0;

@@ -83,9 +83,13 @@ class Game {
     void DropChain();
     void RunPending(std::uint32_t generation);
 
-    void PlayWave(const char* name);
+    void PlayWave(const char* name) {
+        if (settings_.SoundOn == kTrue) board_.PlayWave(name);
+    }
     // A fixed text, for a board that shows texts.
-    void ShowText(Text element, const char* text);
+    void ShowText(Text element, const char* text) {
+        if (shows_) board_.SetText(element, text);
+    }
     // A message box; a board that shows nothing gets empty texts.
     void Inform(const char* text, Icon icon, const char* title);
     void SetEnabled(Button button, bool enabled);

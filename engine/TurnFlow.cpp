@@ -53,14 +53,6 @@ void Game::Await(Awaiting what) {
     Tell(&GameEvents::AwaitingPerson, static_cast<int>(state_.CurrentPlayer));
 }
 
-void Game::PlayWave(const char* name) {
-    if (settings_.SoundOn == kTrue) board_.PlayWave(name);
-}
-
-void Game::ShowText(Text element, const char* text) {
-    if (shows_) board_.SetText(element, text);
-}
-
 void Game::Inform(const char* text, Icon icon, const char* title) {
     if (shows_) {
         board_.Inform(text, icon, title);
@@ -71,10 +63,12 @@ void Game::Inform(const char* text, Icon icon, const char* title) {
 
 void Game::SetEnabled(Button button, bool enabled) {
     (button == Button::cmdSAIFURU ? saifuruEnabled_ : yametoriEnabled_) = enabled;
-    board_.SetEnabled(button, enabled);
+    if (shows_) board_.SetEnabled(button, enabled);
 }
 
 void Game::EmptyDice(DieRow row) {
+    // The tray is only ever looked at; the thrown dice are read back.
+    if (!shows_ && row == DieRow::picTORI) return;
     for (int slot = 0; slot < 6; ++slot) board_.ShowDie(row, slot, kNoFace);
 }
 
@@ -118,7 +112,7 @@ void Game::DropChain() {
         // The board has dropped the shake with the pending step; a shake cut
         // off half-way would leave the cup tilted.
         shaking_ = false;
-        board_.ShowCupFrame(1);
+        if (shows_) board_.ShowCupFrame(1);
     }
 }
 

@@ -18,8 +18,6 @@ namespace koroda {
 
 class SilentBoard final : public Board {
   public:
-    // Called after every step that Run() executes.
-    std::function<void()> onStep;
     // Answers the continue prompt; without it every prompt is answered No.
     std::function<bool()> onAsk;
     // Called at every message box.
@@ -62,17 +60,19 @@ class SilentBoard final : public Board {
     void CancelPending() override { pending_ = {}; }
 
     bool HasPending() const { return static_cast<bool>(pending_); }
+    // Runs the pending step, if any; false when none was left.
+    bool RunNext() {
+        if (!pending_) return false;
+        const Step step = pending_;
+        pending_ = {};
+        now_ += pendingDelay_;
+        step();
+        return true;
+    }
     // Runs pending steps until none is left; returns how many ran.
     std::uint64_t Run() {
         std::uint64_t steps = 0;
-        while (pending_) {
-            const Step step = pending_;
-            pending_ = {};
-            now_ += pendingDelay_;
-            step();
-            ++steps;
-            if (onStep) onStep();
-        }
+        while (RunNext()) ++steps;
         return steps;
     }
     // The table time that the steps run so far would have taken, in ms.

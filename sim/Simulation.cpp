@@ -63,10 +63,6 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
     board.onInform = [&](Icon) {
         if (std::string fault = CheckScores(s, count); !fault.empty()) fail("message box", fault);
     };
-    board.onStep = [&] {
-        if (std::string fault = CheckStep(s); !fault.empty()) fail("step", fault);
-        if (!result.fault.empty()) board.CancelPending();
-    };
     board.onAsk = [&] {
         if (std::string fault = CheckSettlement(s, count); !fault.empty()) {
             fail("settlement", fault);
@@ -88,7 +84,12 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
 
     const auto start = std::chrono::steady_clock::now();
     game.StartGame();
-    result.steps = board.Run();
+    // Checked after every step; the first fault stops play.
+    while (board.RunNext()) {
+        ++result.steps;
+        if (std::string fault = CheckStep(s); !fault.empty()) fail("step", fault);
+        if (!result.fault.empty()) board.CancelPending();
+    }
     result.elapsed = std::chrono::steady_clock::now() - start;
     result.tableMs = board.Now();
     // The chain of play must only ever end at the last continue prompt.
