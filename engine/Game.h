@@ -15,6 +15,7 @@
 #include "Board.h"
 #include "GameEvents.h"
 #include "GameState.h"
+#include "NumText.h"
 #include "Random.h"
 #include "RollJudging.h"
 #include "settings/Settings.h"
@@ -100,7 +101,9 @@ class Game {
     }
     void EmptyDice(DieRow row);
     void TakeDie(int position);
-    void ShowSubtotal();
+    void ShowSubtotal() {
+        if (shows_) board_.SetText(Text::lblSYOUKEI, NumText(state_.TurnSubtotal));
+    }
     void AppendHistory(int seat);
     void EndTurn();
 

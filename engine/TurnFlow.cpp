@@ -72,10 +72,6 @@ void Game::EmptyDice(DieRow row) {
     for (int slot = 0; slot < 6; ++slot) board_.ShowDie(row, slot, kNoFace);
 }
 
-void Game::ShowSubtotal() {
-    if (shows_) board_.SetText(Text::lblSYOUKEI, NumText(state_.TurnSubtotal));
-}
-
 void Game::AppendHistory(int seat) {
     if (!shows_) {
         // Only the number of entries counts for a board that shows nothing.
@@ -198,8 +194,11 @@ void Game::ThrowDice() {
     if (level >= 1 && level <= 4) {
         ThrowLoaded(level);
     } else {
-        for (int p = 1; p <= state_.DiceToRoll; ++p) {
-            const int face = Draw(random_, 6);
+        std::array<double, 6> fractions{};
+        const int n = state_.DiceToRoll;
+        random_.Fill(fractions.data(), n);
+        for (int p = 1; p <= n; ++p) {
+            const int face = DrawFrom(fractions[p - 1], 6);
             board_.ShowDie(DieRow::picSAI, p - 1, face);
             state_.DieValue[p] = StoredValueOf(face);
         }
