@@ -40,8 +40,8 @@ constexpr Temperament kSeat[kSeats + 1] = {Steady, Normal, Steady, Bold};
 struct Table {
     koroda::Xoshiro256 generator;
     std::array<std::int16_t, 7> value{};
-    std::array<std::int32_t, kSeats + 1> score{};
-    std::array<bool, kSeats + 1> opened{};
+    std::int32_t score[kSeats + 1] = {};
+    bool opened[kSeats + 1] = {};
     std::uint64_t turns = 0;
     std::uint64_t throws = 0;
 
@@ -64,7 +64,9 @@ struct Table {
         std::int32_t subtotal = 0;
         for (;;) {
             const int n = 6 - taken;
-            for (int p = 1; p <= n; ++p) value[p] = Stored(static_cast<int>(6 * Fraction()) + 1);
+            for (std::size_t p = 1; p <= static_cast<std::size_t>(n); ++p) {
+                value[p] = Stored(static_cast<int>(6 * Fraction()) + 1);
+            }
             ++throws;
             const Judgement j = ClassifyRoll(value, n, subtotal == 0 && opened[seat]);
             if (j.allThrough) {
@@ -80,8 +82,8 @@ struct Table {
             }
 
             // The largest group of faces, the first of 1..6 among equals.
-            std::array<int, 7> count{};
-            for (int p = 1; p <= n; ++p) ++count[Face(value[p])];
+            int count[7] = {};
+            for (std::size_t p = 1; p <= static_cast<std::size_t>(n); ++p) ++count[Face(value[p])];
             int face = 0;
             int size = 0;
             for (int f = 1; f <= 6; ++f) {
@@ -118,8 +120,7 @@ struct Table {
     }
 
     void Round(std::int32_t roundNo) {
-        score.fill(0);
-        opened.fill(false);
+        for (int seat = 0; seat <= kSeats; ++seat) score[seat] = 0, opened[seat] = false;
         const int offset = (roundNo - 1) % kSeats;
         int leader = 0;
         for (int turn = 1;; ++turn) {

@@ -137,7 +137,7 @@ TEST(KorodaSimCommandLine, TheSameSeedAndJobsGiveTheSameRows) {
     const Outcome one = Sim("--rounds 3000 --seed 12345 --jobs 1 --csv");
     EXPECT_NE(rows(one), rows(a));
     long wins = 0;
-    for (int i = 1; i <= 3; ++i) wins += std::stol(Split(a.out[i])[3]);
+    for (std::size_t i = 1; i <= 3; ++i) wins += std::stol(Split(a.out[i])[3]);
     EXPECT_EQ(wins, 3000);
     // More jobs than rounds: one table a round.
     const Outcome few = Sim("--rounds 2 --seed 1 --jobs 8 --csv");
