@@ -16,15 +16,18 @@ void BM_FourSeatRound(benchmark::State& state) {
     settings.PlayKind = {0, AutoNormal, AutoSteady, AutoBold, AutoNormal};
     SeededRandom random(1);
     Game game(board, settings, random);
-    std::int64_t throws = 0;
-    board.onThrow = [&](const std::string&) { ++throws; };
+    struct Throws final : GameEvents {
+        std::int64_t count = 0;
+        void ThrowJudged(int, RollOutcome) override { ++count; }
+    } throws;
+    game.AddListener(&throws);
     for (auto _ : state) {
         game.StartGame();
         board.Run();  // the continue prompt is answered No
     }
-    state.SetItemsProcessed(throws);
+    state.SetItemsProcessed(throws.count);
     state.counters["throws_per_round"] =
-        benchmark::Counter(static_cast<double>(throws), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(throws.count), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FourSeatRound);
 

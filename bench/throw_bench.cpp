@@ -1,5 +1,5 @@
 // One fair throw of six dice through the engine, from the draws to the
-// judged result with its message text, against one bare bounded draw.
+// judged result told to a listener, against one bare bounded draw.
 
 #include <benchmark/benchmark.h>
 
@@ -29,8 +29,13 @@ void BM_ThrowAndJudge(benchmark::State& state) {
     // stops at the choice instead of starting a move.
     s.CurrentPlayer = 1;
     s.History[1].push_back("   500");
-    std::uint64_t judged = 0;
-    board.onThrow = [&](const std::string& text) { judged += text.size(); };
+    struct Judged final : GameEvents {
+        std::uint64_t outcomes = 0;
+        void ThrowJudged(int, RollOutcome outcome) override {
+            outcomes += static_cast<std::uint64_t>(outcome);
+        }
+    } judged;
+    game.AddListener(&judged);
     for (auto _ : state) {
         s.TakenCount = 0;
         s.DiceToRoll = 6;
@@ -42,7 +47,7 @@ void BM_ThrowAndJudge(benchmark::State& state) {
             s.RoundScore[1] = 500;
         }
     }
-    benchmark::DoNotOptimize(judged);
+    benchmark::DoNotOptimize(judged.outcomes);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ThrowAndJudge);

@@ -4,7 +4,7 @@
 // to the player or take time. The engine never blocks: a pause is a request
 // to run the next step later, and the board runs it.
 
-#include <functional>
+#include <cstdint>
 #include <string>
 
 namespace koroda {
@@ -42,9 +42,39 @@ enum class Icon { Information, Exclamation };
 // A die slot showing no die.
 inline constexpr int kNoFace = 0;
 
+// The cup shake: twelve ticks 100 ms apart, each showing a frame on picCUP0.
+inline constexpr int kCupTicks = 12;
+inline constexpr int kCupTickMs = 100;
+
+// The frame of tick 1..12: 2, 1, 3, 1 three times over, so the cup ends upright.
+constexpr int CupFrameAtTick(int tick) {
+    constexpr int kByTickMod4[4] = {1, 2, 1, 3};
+    return kByTickMod4[tick % 4];
+}
+
+// What a board runs once a pause or the shake is over: a plain function, its
+// target and the game's generation at the time of asking. It is copied by
+// value and allocates nothing, since a table of computer seats asks for
+// millions of them a second.
+struct Step {
+    using Function = void (*)(void* target, std::uint32_t generation);
+    Function function = nullptr;
+    void* target = nullptr;
+    std::uint32_t generation = 0;
+
+    explicit operator bool() const { return function != nullptr; }
+    void operator()() const { function(target, generation); }
+};
+
 class Board {
-public:
+  public:
     virtual ~Board() = default;
+
+    // A board that shows nothing at all says so: the engine then builds no
+    // text for it, sets no text element, list, button, cup frame or tray
+    // slot, and gives its message boxes empty texts. It still gets the
+    // thrown dice, which are read back. Asked once, when the game is made.
+    virtual bool ShowsNothing() const { return false; }
 
     virtual void SetText(Text element, const std::string& text) = 0;
     virtual void SetSeatText(SeatText element, int index, const std::string& text) = 0;
@@ -73,8 +103,14 @@ public:
     // Runs step once ms milliseconds have passed, from the board's own loop,
     // never from inside this call. At most one step is pending: a new request
     // replaces the one waiting.
-    virtual void After(int ms, std::function<void()> step) = 0;
-    // Drops the pending step, if any.
+    virtual void After(int ms, Step step) = 0;
+    // Shakes the cup, kCupTicks ticks of kCupTickMs each showing
+    // CupFrameAtTick, and runs done right after the last one. The shake is
+    // the pending step meanwhile: After replaces it, CancelPending drops it
+    // with done, and the next shake starts again from its first tick. A
+    // board that shows nothing may skip the ticks and run done as one step.
+    virtual void ShakeCup(Step done) = 0;
+    // Drops the pending step or shake, if any.
     virtual void CancelPending() = 0;
 };
 

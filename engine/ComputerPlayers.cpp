@@ -46,7 +46,9 @@ Group LargestGroup(const GameState& s) {
 }
 }  // namespace
 
-void Game::AutoTakeAll() { Later(kTakeAllPause, &Game::TakeAllAfterPause); }
+void Game::AutoTakeAll() {
+    Later(kTakeAllPause, &Game::TakeAllAfterPause);
+}
 
 void Game::TakeAllAfterPause() {
     GameState& s = state_;
@@ -74,7 +76,9 @@ void Game::TakeAllAfterPause() {
     DecideSteady();
 }
 
-void Game::AutoTakeMinimum() { Later(kTakeMinimumPause, &Game::TakeMinimumAfterPause); }
+void Game::AutoTakeMinimum() {
+    Later(kTakeMinimumPause, &Game::TakeMinimumAfterPause);
+}
 
 void Game::TakeMinimumAfterPause() {
     GameState& s = state_;
@@ -123,12 +127,24 @@ void Game::TakeMinimumAfterPause() {
     }
 }
 
-void Game::DecideSteady() { Later(kDecidePause, &Game::DecideSteadyAfterPause); }
-void Game::DecideNormal() { Later(kDecidePause, &Game::DecideNormalAfterPause); }
-void Game::DecideBold() { Later(kDecidePause, &Game::DecideBoldAfterPause); }
-void Game::DecideSteadyAfterPause() { Decide(Steady); }
-void Game::DecideNormalAfterPause() { Decide(Normal); }
-void Game::DecideBoldAfterPause() { Decide(Bold); }
+void Game::DecideSteady() {
+    Later(kDecidePause, &Game::DecideSteadyAfterPause);
+}
+void Game::DecideNormal() {
+    Later(kDecidePause, &Game::DecideNormalAfterPause);
+}
+void Game::DecideBold() {
+    Later(kDecidePause, &Game::DecideBoldAfterPause);
+}
+void Game::DecideSteadyAfterPause() {
+    Decide(Steady);
+}
+void Game::DecideNormalAfterPause() {
+    Decide(Normal);
+}
+void Game::DecideBoldAfterPause() {
+    Decide(Bold);
+}
 
 void Game::Decide(int temperament) {
     const GameState& s = state_;
@@ -146,7 +162,7 @@ void Game::Decide(int temperament) {
 }
 
 void Game::ThrowAgain() {
-    board_.SetText(Text::lblMESSAGE3, "");
+    ShowText(Text::lblMESSAGE3, "");
     RollDice();
 }
 

@@ -15,6 +15,7 @@
 #include "Board.h"
 #include "GameEvents.h"
 #include "GameState.h"
+#include "NumText.h"
 #include "Random.h"
 #include "RollJudging.h"
 #include "settings/Settings.h"
@@ -22,7 +23,7 @@
 namespace koroda {
 
 class Game {
-public:
+  public:
     Game(Board& board, Settings& settings, Random& random);
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -36,9 +37,9 @@ public:
 
     // A person's input. Each is taken only while the person is asked for
     // exactly that input; otherwise it is ignored at once, never queued.
-    void ClickThrow();         // cmdSAIFURU
-    void ClickStop();          // cmdYAMETORI
-    void ClickDie(int slot);   // picSAI(slot), slot 0..5
+    void ClickThrow();        // cmdSAIFURU
+    void ClickStop();         // cmdYAMETORI
+    void ClickDie(int slot);  // picSAI(slot), slot 0..5
 
     // Listeners are told what happens at the table; each must outlive the
     // game or be removed first.
@@ -68,16 +69,27 @@ public:
     void DecideNormal();
     void DecideBold();
 
-private:
-    using Step = void (Game::*)();
+  private:
+    using Procedure = void (Game::*)();
     enum class Awaiting { Nothing, Throw, Choice };
 
     bool IsComputer() const { return settings_.PlayKind[state_.CurrentPlayer] != Manual; }
-    void Later(int ms, Step step);
+    void Later(int ms, Procedure next);
+    // The step the board runs: the pending procedure, if its game is still on.
+    Step PendingStep() { return {&Game::RunPendingOf, this, generation_}; }
+    static void RunPendingOf(void* game, std::uint32_t generation);
     void DropChain();
     void RunPending(std::uint32_t generation);
 
-    void PlayWave(const char* name);
+    void PlayWave(const char* name) {
+        if (settings_.SoundOn == kTrue) board_.PlayWave(name);
+    }
+    // A fixed text, for a board that shows texts.
+    void ShowText(Text element, const char* text) {
+        if (shows_) board_.SetText(element, text);
+    }
+    // A message box; a board that shows nothing gets empty texts.
+    void Inform(const char* text, Icon icon, const char* title);
     void SetEnabled(Button button, bool enabled);
     void Await(Awaiting what);
     template <typename Event, typename... Args>
@@ -87,14 +99,16 @@ private:
     void EmptyDice(DieRow row);
     void TakeDie(int position);
     void AddTakenPoints(int points);
-    void ShowSubtotal();
+    void ShowSubtotal() {
+        if (shows_) board_.SetText(Text::lblSYOUKEI, NumText(state_.TurnSubtotal));
+    }
     void AppendHistory(int seat);
     void EndTurn();
 
     // The halves of procedures split at their pauses.
     void NextTurnAfterPause();
     void RollDiceAfterPause();
-    void ShakeTick();
+    void ShakeDone();
     void JudgeRollSecondFanfare();
     void HandOver();
     void TakeAllAfterPause();
@@ -107,6 +121,8 @@ private:
     void ThrowLoaded(int level);
 
     Board& board_;
+    // Whether the board shows texts at all; a silent one gets none built.
+    const bool shows_;
     Settings& settings_;
     Random& random_;
     GameState state_;
@@ -114,7 +130,7 @@ private:
 
     std::vector<GameEvents*> listeners_;
     std::uint32_t generation_ = 0;
-    Step pending_ = nullptr;
+    Procedure pending_ = nullptr;
     Awaiting awaiting_ = Awaiting::Nothing;
     bool shaking_ = false;
     bool saifuruEnabled_ = false;

@@ -35,25 +35,29 @@ void Game::StartGame() {
     GameState& s = state_;
     s.RoundNo = 0;
     s.GameTotal.fill(0);
-    for (int seat = 1; seat <= kSeats; ++seat) {
-        board_.SetSeatText(SeatText::Name, seat - 1, settings_.PlayerName[seat]);
-    }
-    board_.SetText(Text::lblSYOUKEI, "");
-    board_.SetText(Text::lblMESSAGE1, "");
-    board_.SetText(Text::lblMESSAGE2, "");
-    board_.SetText(Text::lblMESSAGE3, "");
-    for (int i = 0; i < kSeats; ++i) board_.SetSeatText(SeatText::Total, i, "0");
-
-    board_.ClearList(List::List1, 0);
-    for (int i = 0; i < kSeats; ++i) board_.SetSeatText(SeatText::ColumnHead, i, "");
-    board_.SetText(Text::lblSOTEN, "");
-
     const int count = settings_.PlayerCount;
+    if (shows_) {
+        for (int seat = 1; seat <= kSeats; ++seat) {
+            board_.SetSeatText(SeatText::Name, seat - 1, settings_.PlayerName[seat]);
+        }
+        board_.SetText(Text::lblSYOUKEI, "");
+        board_.SetText(Text::lblMESSAGE1, "");
+        board_.SetText(Text::lblMESSAGE2, "");
+        board_.SetText(Text::lblMESSAGE3, "");
+        for (int i = 0; i < kSeats; ++i) board_.SetSeatText(SeatText::Total, i, "0");
+
+        board_.ClearList(List::List1, 0);
+        for (int i = 0; i < kSeats; ++i) board_.SetSeatText(SeatText::ColumnHead, i, "");
+        board_.SetText(Text::lblSOTEN, "");
+    }
+
     board_.ShowSeat(2, count >= 3);
     board_.ShowSeat(3, count >= 4);
-    for (int seat = 1; seat <= count; ++seat) {
-        board_.SetSeatText(SeatText::ColumnHead, seat - 1,
-                           LeftCell(settings_.PlayerName[seat], kColumnHead));
+    if (shows_) {
+        for (int seat = 1; seat <= count; ++seat) {
+            board_.SetSeatText(SeatText::ColumnHead, seat - 1,
+                               LeftCell(settings_.PlayerName[seat], kColumnHead));
+        }
     }
     Tell(&GameEvents::GameStarted);
     StartRound();
@@ -63,7 +67,7 @@ void Game::StartRound() {
     GameState& s = state_;
     const int count = settings_.PlayerCount;
     s.RoundNo += 1;
-    board_.SetText(Text::lblKAISEN, "第" + NumText(s.RoundNo) + "回戦");
+    if (shows_) board_.SetText(Text::lblKAISEN, "第" + NumText(s.RoundNo) + "回戦");
     s.RoundLeader = 0;
     s.RoundScore.fill(0);
     EmptyDice(DieRow::picSAI);
@@ -71,17 +75,19 @@ void Game::StartRound() {
     // Every seat opens afresh in each round.
     for (int seat = 1; seat <= count; ++seat) {
         s.History[seat].clear();
-        board_.ClearList(List::lstTOKTEN, seat - 1);
+        if (shows_) board_.ClearList(List::lstTOKTEN, seat - 1);
     }
 
     // The first seat moves on by one each round.
     s.RoundStartOffset = static_cast<std::int16_t>((s.RoundNo - 1) % count);
-    std::string order;
-    for (int k = 0; k < count; ++k) {
-        if (k > 0) order += "，";
-        order += settings_.PlayerName[(s.RoundStartOffset + k) % count + 1];
+    if (shows_) {
+        std::string order;
+        for (int k = 0; k < count; ++k) {
+            if (k > 0) order += "，";
+            order += settings_.PlayerName[(s.RoundStartOffset + k) % count + 1];
+        }
+        board_.SetText(Text::lblJUNBAN, order);
     }
-    board_.SetText(Text::lblJUNBAN, order);
 
     SetEnabled(Button::cmdYAMETORI, false);
     s.DiceToRoll = 6;
@@ -94,8 +100,6 @@ void Game::SettleRound() {
     GameState& s = state_;
     const int count = settings_.PlayerCount;
     const int leader = s.RoundLeader;
-    std::array<std::string, 5> roundCells{};
-    std::array<std::string, 5> totalCells{};
     s.RoundPoints.fill(0);
 
     // A seat that never banked in the round pays double.
@@ -109,21 +113,30 @@ void Game::SettleRound() {
     }
     s.RoundPoints[leader] = static_cast<std::int32_t>(std::llabs(sum));
 
-    for (int seat = 1; seat <= count; ++seat) {
-        roundCells[seat] = PointsCell(s.RoundPoints[seat]);
-        s.GameTotal[seat] += s.RoundPoints[seat];
-        board_.SetSeatText(SeatText::Total, seat - 1, NumText(s.GameTotal[seat]));
-        totalCells[seat] = PointsCell(s.GameTotal[seat]);
+    for (int seat = 1; seat <= count; ++seat) s.GameTotal[seat] += s.RoundPoints[seat];
+    if (shows_) {
+        std::array<std::string, 5> roundCells{};
+        std::array<std::string, 5> totalCells{};
+        for (int seat = 1; seat <= count; ++seat) {
+            roundCells[seat] = PointsCell(s.RoundPoints[seat]);
+            board_.SetSeatText(SeatText::Total, seat - 1, NumText(s.GameTotal[seat]));
+            totalCells[seat] = PointsCell(s.GameTotal[seat]);
+        }
+        board_.AppendToList(
+            List::List1, 0,
+            "第" + RightCell(NumText(s.RoundNo), 2) + "回戦" + JoinCells(roundCells));
+        board_.SetText(Text::lblSOTEN, JoinCells(totalCells));
     }
-    board_.AppendToList(List::List1, 0,
-                        "第" + RightCell(NumText(s.RoundNo), 2) + "回戦" + JoinCells(roundCells));
-    board_.SetText(Text::lblSOTEN, JoinCells(totalCells));
     Tell(&GameEvents::RoundSettled);
     s.RoundScore.fill(0);
 
-    const std::string prompt = "\n" + settings_.PlayerName[leader] + "が勝ちました。\n\n勝ち点： " +
-                               NumText(s.RoundPoints[leader]) + "点\n続けますか？";
-    const std::string title = "第" + NumText(s.RoundNo) + "回戦　終了";
+    std::string prompt;
+    std::string title;
+    if (shows_) {
+        prompt = "\n" + settings_.PlayerName[leader] + "が勝ちました。\n\n勝ち点： " +
+                 NumText(s.RoundPoints[leader]) + "点\n続けますか？";
+        title = "第" + NumText(s.RoundNo) + "回戦　終了";
+    }
     if (board_.AskYesNo(prompt, title)) {
         StartRound();
     } else {

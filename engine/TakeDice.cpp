@@ -9,7 +9,7 @@ namespace koroda {
 void Game::TakeDie(int position) {
     GameState& s = state_;
     board_.ShowDie(DieRow::picSAI, position - 1, kNoFace);
-    board_.ShowDie(DieRow::picTORI, s.TakenCount, FaceOf(s.DieValue[position]));
+    if (shows_) board_.ShowDie(DieRow::picTORI, s.TakenCount, FaceOf(s.DieValue[position]));
     s.TakenCount += 1;
 }
 
@@ -30,7 +30,7 @@ void Game::ClickDie(int slot) {
         return;
     }
 
-    board_.SetText(Text::lblMESSAGE3, "");
+    ShowText(Text::lblMESSAGE3, "");
     SetEnabled(Button::cmdSAIFURU, true);
 
     // Dice of this value already taken from the same throw still count, so

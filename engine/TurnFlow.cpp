@@ -16,30 +16,28 @@ constexpr int kComputerRollPause = 427;
 constexpr int kComputerRearmPause = 423;
 constexpr int kComputerResultPause = 1000;
 constexpr int kSixOfAKindFanfareGap = 1500;
-constexpr int kCupTick = 100;
-constexpr int kCupTicks = 12;
 // A seat with loaded dice that gathers more than this in one turn is caught.
 constexpr int kCheatLimit = 13000;
 constexpr int kGoingOut = 10000;
-
-// The cup frame shown at each tick, by CupTicks mod 4.
-constexpr int kCupFrameByTick[4] = {1, 2, 1, 3};
 }  // namespace
 
 Game::Game(Board& board, Settings& settings, Random& random)
-    : board_(board), settings_(settings), random_(random) {}
+    : board_(board), shows_(!board.ShowsNothing()), settings_(settings), random_(random) {}
 
-void Game::Later(int ms, Step step) {
-    pending_ = step;
-    const std::uint32_t generation = generation_;
-    board_.After(ms, [this, generation] { RunPending(generation); });
+void Game::Later(int ms, Procedure next) {
+    pending_ = next;
+    board_.After(ms, PendingStep());
+}
+
+void Game::RunPendingOf(void* game, std::uint32_t generation) {
+    static_cast<Game*>(game)->RunPending(generation);
 }
 
 void Game::RunPending(std::uint32_t generation) {
     if (generation != generation_ || pending_ == nullptr) return;
-    const Step step = pending_;
+    const Procedure next = pending_;
     pending_ = nullptr;
-    (this->*step)();
+    (this->*next)();
 }
 
 void Game::AddListener(GameEvents* listener) {
@@ -55,24 +53,31 @@ void Game::Await(Awaiting what) {
     Tell(&GameEvents::AwaitingPerson, static_cast<int>(state_.CurrentPlayer));
 }
 
-void Game::PlayWave(const char* name) {
-    if (settings_.SoundOn == kTrue) board_.PlayWave(name);
+void Game::Inform(const char* text, Icon icon, const char* title) {
+    if (shows_) {
+        board_.Inform(text, icon, title);
+    } else {
+        board_.Inform({}, icon, {});
+    }
 }
 
 void Game::SetEnabled(Button button, bool enabled) {
     (button == Button::cmdSAIFURU ? saifuruEnabled_ : yametoriEnabled_) = enabled;
-    board_.SetEnabled(button, enabled);
+    if (shows_) board_.SetEnabled(button, enabled);
 }
 
 void Game::EmptyDice(DieRow row) {
+    // The tray is only ever looked at; the thrown dice are read back.
+    if (!shows_ && row == DieRow::picTORI) return;
     for (int slot = 0; slot < 6; ++slot) board_.ShowDie(row, slot, kNoFace);
 }
 
-void Game::ShowSubtotal() {
-    board_.SetText(Text::lblSYOUKEI, NumText(state_.TurnSubtotal));
-}
-
 void Game::AppendHistory(int seat) {
+    if (!shows_) {
+        // Only the number of entries counts for a board that shows nothing.
+        state_.History[seat].emplace_back();
+        return;
+    }
     // Right-aligned in six characters; a longer score is shown whole.
     std::string entry = NumberCell(state_.RoundScore[seat], 6);
     board_.AppendToList(List::lstTOKTEN, seat - 1, entry);
@@ -83,9 +88,9 @@ void Game::ClearTurnDisplay() {
     awaiting_ = Awaiting::Nothing;
     SetEnabled(Button::cmdSAIFURU, false);
     SetEnabled(Button::cmdYAMETORI, false);
-    board_.SetText(Text::lblMESSAGE1, "");
-    board_.SetText(Text::lblMESSAGE2, "");
-    board_.SetText(Text::lblMESSAGE3, "");
+    ShowText(Text::lblMESSAGE1, "");
+    ShowText(Text::lblMESSAGE2, "");
+    ShowText(Text::lblMESSAGE3, "");
 }
 
 void Game::EndGameInProgress() {
@@ -99,11 +104,10 @@ void Game::DropChain() {
     awaiting_ = Awaiting::Nothing;
     board_.CancelPending();
     if (shaking_) {
-        // A shake cut off half-way would leave the cup tilted and the next
-        // shake short of its twelve ticks.
+        // The board has dropped the shake with the pending step; a shake cut
+        // off half-way would leave the cup tilted.
         shaking_ = false;
-        state_.CupTicks = 0;
-        board_.ShowCupFrame(1);
+        if (shows_) board_.ShowCupFrame(1);
     }
 }
 
@@ -135,15 +139,16 @@ void Game::NextTurnAfterPause() {
     s.TurnNo += 1;
     const int seat = (s.RoundStartOffset + (s.TurnNo % count)) % count;
     s.CurrentPlayer = static_cast<std::int16_t>(seat == 0 ? count : seat);
-    board_.SetText(Text::lblMESSAGE1, settings_.PlayerName[s.CurrentPlayer] + "の番です");
+    if (shows_)
+        board_.SetText(Text::lblMESSAGE1, settings_.PlayerName[s.CurrentPlayer] + "の番です");
     Tell(&GameEvents::TurnStarted, static_cast<int>(s.CurrentPlayer));
 
     if (IsComputer()) {
-        board_.SetText(Text::lblMESSAGE2, "サイコロを振ります。");
+        ShowText(Text::lblMESSAGE2, "サイコロを振ります。");
         SetEnabled(Button::cmdSAIFURU, false);
         Later(kComputerBeforeThrow, &Game::RollDice);
     } else {
-        board_.SetText(Text::lblMESSAGE2, "サイコロを振って下さい。");
+        ShowText(Text::lblMESSAGE2, "サイコロを振って下さい。");
         SetEnabled(Button::cmdSAIFURU, true);
         Await(Awaiting::Throw);
     }
@@ -160,30 +165,24 @@ void Game::RollDice() {
 void Game::RollDiceAfterPause() {
     GameState& s = state_;
     if (s.FreshTurn == kTrue) {
-        board_.SetText(Text::lblSYOUKEI, NumText(0));
+        if (shows_) board_.SetText(Text::lblSYOUKEI, NumText(0));
         s.FreshTurn = kFalse;
     }
     SetEnabled(Button::cmdYAMETORI, false);
-    board_.SetText(Text::lblMESSAGE3, "");
+    ShowText(Text::lblMESSAGE3, "");
     s.DiceToRoll = static_cast<std::int16_t>(6 - s.TakenCount);
     // The dice taken before an all-through leave the tray.
     if (s.TakenCount == 0) EmptyDice(DieRow::picTORI);
     EmptyDice(DieRow::picSAI);
 
+    // The board runs the twelve ticks and hands back after the last.
     shaking_ = true;
-    Later(kCupTick, &Game::ShakeTick);
+    pending_ = &Game::ShakeDone;
+    board_.ShakeCup(PendingStep());
     PlayWave("KARAKARA.WAV");
 }
 
-void Game::ShakeTick() {
-    GameState& s = state_;
-    s.CupTicks += 1;
-    board_.ShowCupFrame(kCupFrameByTick[s.CupTicks % 4]);
-    if (s.CupTicks < kCupTicks) {
-        Later(kCupTick, &Game::ShakeTick);
-        return;
-    }
-    s.CupTicks = 0;
+void Game::ShakeDone() {
     shaking_ = false;
     ThrowDice();
 }
@@ -194,8 +193,11 @@ void Game::ThrowDice() {
     if (level >= 1 && level <= 4) {
         ThrowLoaded(level);
     } else {
-        for (int p = 1; p <= state_.DiceToRoll; ++p) {
-            const int face = Draw(random_, 6);
+        std::array<double, 6> fractions{};
+        const int n = state_.DiceToRoll;
+        random_.Fill(fractions.data(), n);
+        for (int p = 1; p <= n; ++p) {
+            const int face = DrawFrom(fractions[p - 1], 6);
             board_.ShowDie(DieRow::picSAI, p - 1, face);
             state_.DieValue[p] = StoredValueOf(face);
         }
@@ -207,7 +209,7 @@ void Game::JudgeRoll() {
     GameState& s = state_;
     s.FaceCount.fill(0);
     for (int p = 1; p <= s.DiceToRoll; ++p) s.FaceCount[s.DieValue[p]] += 1;
-    board_.SetText(Text::lblMESSAGE2, "");
+    ShowText(Text::lblMESSAGE2, "");
 
     const bool onePokaPossible = s.TurnSubtotal == 0 && s.Opened(s.CurrentPlayer);
     const Judgement j = ClassifyRoll(s.DieValue, s.DiceToRoll, onePokaPossible);
@@ -217,7 +219,7 @@ void Game::JudgeRoll() {
     s.AllThrough = j.allThrough ? kTrue : kFalse;
     for (int p = 1; p <= 6; ++p) s.DieScorable[p] = (j.scorable >> (p - 1)) & 1 ? kTrue : kFalse;
 
-    board_.SetText(Text::lblMESSAGE3, OutcomeText(j.outcome, j.value));
+    if (shows_) board_.SetText(Text::lblMESSAGE3, OutcomeText(j.outcome, j.value));
     PlayWave(InfoOf(j.outcome).sound);
     Tell(&GameEvents::ThrowJudged, static_cast<int>(s.CurrentPlayer), j.outcome);
     if (j.outcome == RollOutcome::SixOfAKind) {
@@ -238,8 +240,7 @@ void Game::HandOver() {
     if (s.AllThrough == kTrue) {
         s.TurnSubtotal += s.RollValue;
         if (s.TurnSubtotal > kCheatLimit && settings_.CheatLevel[seat] != 0) {
-            board_.Inform("てめー、いかさましてるな！\n\n死んでもらいます！", Icon::Exclamation,
-                          "警告！");
+            Inform("てめー、いかさましてるな！\n\n死んでもらいます！", Icon::Exclamation, "警告！");
             const std::int32_t lost = -s.RoundScore[seat];
             s.RoundScore[seat] = 0;
             AppendHistory(seat);
@@ -300,11 +301,11 @@ void Game::AllThroughReroll() {
     s.TakenCount = 0;
     s.DiceToRoll = 6;
     if (IsComputer()) {
-        board_.SetText(Text::lblMESSAGE2, "ｵｰﾙ通しなのでｻｲｺﾛを振ります。");
+        ShowText(Text::lblMESSAGE2, "ｵｰﾙ通しなのでｻｲｺﾛを振ります。");
         SetEnabled(Button::cmdSAIFURU, false);
         Later(kComputerRearmPause, &Game::RollDice);
     } else {
-        board_.SetText(Text::lblMESSAGE2, "ｵｰﾙ通しなのでｻｲｺﾛを振って下さい。");
+        ShowText(Text::lblMESSAGE2, "ｵｰﾙ通しなのでｻｲｺﾛを振って下さい。");
         SetEnabled(Button::cmdSAIFURU, true);
         SetEnabled(Button::cmdYAMETORI, false);
         Await(Awaiting::Throw);
@@ -314,13 +315,13 @@ void Game::AllThroughReroll() {
 void Game::StopAndTake() {
     GameState& s = state_;
     const int seat = s.CurrentPlayer;
-    board_.SetText(Text::lblMESSAGE3, "");
+    ShowText(Text::lblMESSAGE3, "");
 
     // The dice already taken plus the whole latest throw, taken or not. Held
     // in 32 bits: a long turn at fair dice can pass the 16-bit range.
     const std::int32_t amount = s.TurnSubtotal + s.RollValue - s.RollTaken;
     if (!s.Opened(seat) && amount < kOpeningMinimum) {
-        board_.Inform("500点以上ないとスタートできません。", Icon::Information, "注意");
+        Inform("500点以上ないとスタートできません。", Icon::Information, "注意");
         if (!IsComputer()) Await(Awaiting::Choice);
         return;
     }
@@ -337,8 +338,12 @@ void Game::StopAndTake() {
             s.RoundLeader = static_cast<std::int16_t>(seat);
         }
         PlayWave("BEL2.WAV");
-        board_.Inform(settings_.PlayerName[seat] + "が上がりです。", Icon::Exclamation,
-                      "Congratulation!");
+        if (shows_) {
+            board_.Inform(settings_.PlayerName[seat] + "が上がりです。", Icon::Exclamation,
+                          "Congratulation!");
+        } else {
+            board_.Inform({}, Icon::Exclamation, {});
+        }
     }
     Tell(&GameEvents::TurnEnded, seat, TurnEnd::Banked, s.TurnSubtotal);
     EndTurn();

@@ -29,17 +29,34 @@ struct SeatStats {
 
 struct SimResult {
     std::vector<SeatStats> seats;  // seat s at index s - 1
+    unsigned jobs = 1;             // the tables that played
     std::uint64_t rounds = 0;
     std::uint64_t turns = 0;
     std::uint64_t throws = 0;
     std::uint64_t steps = 0;
-    std::int64_t tableMs = 0;  // how long the table would have taken at its own pace
-    std::chrono::nanoseconds elapsed{};
+    std::int64_t tableMs = 0;            // how long the tables would have taken at their own pace
+    std::chrono::nanoseconds elapsed{};  // wall time, all tables together
     // What went wrong and where, empty when every check held.
     std::string fault;
 };
 
 // Plays `rounds` rounds of one game and answers the last continue prompt No.
 SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std::uint64_t rounds);
+
+// The seed of table `job` (from 0) of a run: job 0 plays with the seed
+// itself, so that one job plays the table a single game always played.
+std::uint64_t SeedOfJob(std::uint64_t seed, unsigned job);
+
+// Adds b's rounds to a's, as if one table had played them all: counts and
+// totals add up, the means and spreads of the points combine exactly.
+void Merge(SimResult& a, const SimResult& b);
+
+// Plays `rounds` rounds on `jobs` independent tables, one thread each, with
+// the seeds SeedOfJob(seed, 0..jobs - 1); the first tables take one round
+// more when they do not divide evenly. The tables are merged in their order,
+// so the same seed and jobs always give the same result. Never more tables
+// than rounds. The first fault, by table, stops the result's play there.
+SimResult PlayTables(const std::vector<SeatSetup>& seats, std::uint64_t seed, std::uint64_t rounds,
+                     unsigned jobs);
 
 }  // namespace koroda

@@ -1,10 +1,13 @@
 // koroda-sim: plays tables of computer seats headless and prints how each
 // seat fared.
 //
-//   koroda-sim [--rounds N] [--seats K,K[,K[,K]]] [--cheat L,L[,L[,L]]] [--seed S] [--csv]
+//   koroda-sim [--rounds N] [--seats K,K[,K[,K]]] [--cheat L,L[,L[,L]]] [--seed S]
+//              [--jobs N] [--csv]
 
+#include <sched.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "Simulation.h"
@@ -23,9 +27,16 @@ using koroda::SeatSetup;
 
 constexpr const char* kUsage =
     "usage: koroda-sim [--rounds N] [--seats K,K[,K[,K]]] [--cheat L,L[,L[,L]]] [--seed S] "
-    "[--csv]\n"
+    "[--jobs N] [--csv]\n"
     "  K is normal, steady or bold; L is a cheat level from 0 to 4, one per seat.\n"
-    "  Defaults: 10000 rounds, seats normal,steady,bold, fair dice, a seed from the clock.\n";
+    "  --jobs plays the rounds on N tables at once, one thread each, with seeds\n"
+    "  derived from the seed; the same seed and jobs give the same result.\n"
+    "  Defaults: 10000 rounds, seats normal,steady,bold, fair dice, a seed from the clock,\n"
+    "  a job for every core the program may run on.\n";
+
+// RoundNo counts in 32 bits.
+constexpr std::uint64_t kMaxRounds = 2'000'000'000;
+constexpr unsigned kMaxJobs = 4096;
 
 struct Kind {
     std::string_view name;
@@ -49,8 +60,20 @@ struct Options {
     std::vector<std::int16_t> kinds{koroda::AutoNormal, koroda::AutoSteady, koroda::AutoBold};
     std::vector<std::int16_t> cheats;
     std::optional<std::uint64_t> seed;
+    std::optional<unsigned> jobs;
     bool csv = false;
 };
+
+// The cores this process may run on, which taskset may have narrowed.
+unsigned CoresAvailable() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return static_cast<unsigned>(n);
+    }
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? n : 1;
+}
 
 struct BadArgument {
     std::string message;
@@ -100,8 +123,7 @@ Options Parse(int argc, char** argv) {
         } else if (arg == "--rounds") {
             const std::string_view v = takeValue();
             const auto n = ParseNumber<std::uint64_t>(v);
-            // RoundNo counts in 32 bits.
-            if (!n || *n < 1 || *n > 2'000'000'000) {
+            if (!n || *n < 1 || *n > kMaxRounds) {
                 throw bad(v, "rounds are a whole number from 1 to 2000000000");
             }
             o.rounds = *n;
@@ -131,6 +153,13 @@ Options Parse(int argc, char** argv) {
             const auto seed = ParseNumber<std::uint64_t>(v);
             if (!seed) throw bad(v, "the seed is a whole number from 0 to 18446744073709551615");
             o.seed = *seed;
+        } else if (arg == "--jobs") {
+            const std::string_view v = takeValue();
+            const auto jobs = ParseNumber<unsigned>(v);
+            if (!jobs || *jobs < 1 || *jobs > kMaxJobs) {
+                throw bad(v, "jobs are a whole number from 1 to 4096");
+            }
+            o.jobs = *jobs;
         } else if ((arg == "--help" || arg == "-h") && !hasValue) {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -170,16 +199,19 @@ int main(int argc, char** argv) {
 
     std::vector<SeatSetup> seats;
     for (std::size_t i = 0; i < o.kinds.size(); ++i) seats.push_back({o.kinds[i], o.cheats[i]});
+    // Never more tables than rounds.
+    const unsigned jobs = static_cast<unsigned>(
+        std::min<std::uint64_t>(o.jobs ? *o.jobs : CoresAvailable(), o.rounds));
     if (o.csv) {
         std::fprintf(stderr, "# seed=%llu\n", static_cast<unsigned long long>(seed));
     } else {
-        std::printf("koroda-sim: %llu rounds, %zu seats, seed %llu\n",
+        std::printf("koroda-sim: %llu rounds, %zu seats, seed %llu, %u jobs\n",
                     static_cast<unsigned long long>(o.rounds), seats.size(),
-                    static_cast<unsigned long long>(seed));
+                    static_cast<unsigned long long>(seed), jobs);
     }
     std::fflush(stdout);
 
-    const koroda::SimResult r = koroda::PlayTable(seats, seed, o.rounds);
+    const koroda::SimResult r = koroda::PlayTables(seats, seed, o.rounds, jobs);
     if (!r.fault.empty()) {
         std::fprintf(stderr, "koroda-sim: %s\n", r.fault.c_str());
         return 1;
@@ -200,9 +232,10 @@ int main(int argc, char** argv) {
                         u(st.roundsWon), st.meanPoints, st.StdErrPoints(r.rounds),
                         static_cast<long long>(st.gameTotal), u(st.penalties), u(st.onePokas));
         }
-        std::printf("# rounds=%llu turns=%llu throws=%llu elapsed_ms=%lld throws_per_s=%.0f\n",
-                    u(r.rounds), u(r.turns), u(r.throws), static_cast<long long>(elapsedMs),
-                    throwsPerSecond);
+        std::printf(
+            "# rounds=%llu turns=%llu throws=%llu elapsed_ms=%lld throws_per_s=%.0f jobs=%u\n",
+            u(r.rounds), u(r.turns), u(r.throws), static_cast<long long>(elapsedMs),
+            throwsPerSecond, r.jobs);
         return 0;
     }
 

@@ -13,6 +13,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "CentreOnScreen.h"
 #include "Controls.h"
@@ -41,7 +42,9 @@ const QColor kLightGrey(192, 192, 192);
 const QColor kYellow(255, 255, 0);
 const QColor kLightOrange(255, 192, 128);
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // What a screen reader says of a die slot.
 QString FaceName(int face) {
@@ -88,7 +91,7 @@ controls::Label* MakeLabel(QWidget* parent, const QString& name, const QRect& r,
 
 // A picture box: the picture drawn unscaled at its top-left corner.
 class PictureBox : public QLabel {
-public:
+  public:
     PictureBox(QWidget* parent, const QString& name, const QRect& r, const QColor& background)
         : QLabel(parent) {
         setObjectName(name);
@@ -101,24 +104,26 @@ public:
 
 // A thrown die reacts to a click, as a button would: on release inside it.
 class DieSlot : public PictureBox {
-public:
+  public:
     DieSlot(QWidget* parent, const QString& name, const QRect& r, std::function<void()> onClick)
         : PictureBox(parent, name, r, kGreen), m_onClick(std::move(onClick)) {}
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
             m_onClick();
         }
     }
 
-private:
+  private:
     std::function<void()> m_onClick;
 };
 
 }  // namespace
 
-QSize MAINFORM::ClientSize() { return QSize(Px(9345), Px(6465)); }
+QSize MAINFORM::ClientSize() {
+    return QSize(Px(9345), Px(6465));
+}
 
 MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, QWidget* parent)
     : QMainWindow(parent),
@@ -150,7 +155,8 @@ MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, QWidg
 
 MAINFORM::~MAINFORM() {
     m_timer->stop();
-    m_step = nullptr;
+    m_step = {};
+    m_shakeDone = {};
 }
 
 void MAINFORM::BuildControls() {
@@ -184,14 +190,15 @@ void MAINFORM::BuildControls() {
     auto* tray = new PictureBox(c, "Picture7", TwipsRect(840, 1560, 4095, 735), kLightGrey);
     tray->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     for (int k = 0; k < 6; ++k) {
-        m_picTORI[k] =
-            new PictureBox(c, Indexed("picTORI", k), TwipsRect(960 + 600 * k, 1680, 495, 495), kLightGrey);
+        m_picTORI[k] = new PictureBox(c, Indexed("picTORI", k),
+                                      TwipsRect(960 + 600 * k, 1680, 495, 495), kLightGrey);
     }
     auto* emptySlot = new PictureBox(c, "picTORI00", TwipsRect(4440, 1680, 495, 495), kLightGrey);
     emptySlot->setPixmap(TraySlotPicture());
     emptySlot->hide();
     for (int k = 0; k < 6; ++k) {
-        auto* face = new PictureBox(c, Indexed("picSAIME", k), TwipsRect(960 + 600 * k, 2400, 495, 495), kGreen);
+        auto* face = new PictureBox(c, Indexed("picSAIME", k),
+                                    TwipsRect(960 + 600 * k, 2400, 495, 495), kGreen);
         face->setPixmap(FacePicture(k + 1));
         face->hide();
     }
@@ -275,7 +282,9 @@ void MAINFORM::NameForScreenReaders() {
     };
     for (const auto& [label, heading] : spoken) SetHeading(label, QString::fromUtf8(heading));
     const std::pair<QWidget*, const char*> named[] = {
-        {m_picCUP0, "サイコロのカップ"}, {m_cmdSAIFURU, "サイ振る"}, {m_cmdYAMETORI, "やめて取る"},
+        {m_picCUP0, "サイコロのカップ"},
+        {m_cmdSAIFURU, "サイ振る"},
+        {m_cmdYAMETORI, "やめて取る"},
     };
     for (const auto& [widget, name] : named) widget->setAccessibleName(QString::fromUtf8(name));
     m_client->findChild<QWidget*>("Picture7")->setAccessibleName("取ったサイコロの台");
@@ -308,7 +317,8 @@ void MAINFORM::BuildMenus() {
     QAction* start = add(file, "mnuKAISI", "ゲーム開始(&S)");
     start->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(start, &QAction::triggered, this, &MAINFORM::StartGameCommand);
-    connect(add(file, "mnuNINZU", "ゲームの人数(&N)"), &QAction::triggered, this, &MAINFORM::PlayersCommand);
+    connect(add(file, "mnuNINZU", "ゲームの人数(&N)"), &QAction::triggered, this,
+            &MAINFORM::PlayersCommand);
     connect(add(file, "mnuHYOJI", "総得点表示(&D)"), &QAction::triggered, this,
             &MAINFORM::ScoreHistoryCommand);
     separator(file, "mnuSEP");
@@ -355,7 +365,9 @@ void MAINFORM::SetText(Text element, const std::string& text) {
 void MAINFORM::SetSeatText(SeatText element, int index, const std::string& text) {
     if (index < 0 || index > 3) return;
     switch (element) {
-        case SeatText::Name: m_text[index]->setText(Q(text)); break;
+        case SeatText::Name:
+            m_text[index]->setText(Q(text));
+            break;
         case SeatText::Total:
             SetSpokenText(m_lblSOUKEI[index], Q(text));
             break;
@@ -378,7 +390,8 @@ void MAINFORM::ShowDie(DieRow row, int slot, int face) {
     if (row == DieRow::picSAI) {
         m_saiFace[slot] = face;
         m_picSAI[slot]->setPixmap(face == kNoFace ? NoDiePicture() : FacePicture(face));
-        m_picSAI[slot]->setAccessibleName(QStringLiteral("サイコロ%1: ").arg(slot + 1) + FaceName(face));
+        m_picSAI[slot]->setAccessibleName(QStringLiteral("サイコロ%1: ").arg(slot + 1) +
+                                          FaceName(face));
     } else {
         m_picTORI[slot]->setPixmap(face == kNoFace ? TraySlotPicture() : FacePicture(face));
         m_picTORI[slot]->setAccessibleName(QStringLiteral("取ったサイコロ%1: ").arg(slot + 1) +
@@ -386,7 +399,9 @@ void MAINFORM::ShowDie(DieRow row, int slot, int face) {
     }
 }
 
-bool MAINFORM::IsDieSlotEmpty(int slot) const { return m_saiFace[slot] == kNoFace; }
+bool MAINFORM::IsDieSlotEmpty(int slot) const {
+    return m_saiFace[slot] == kNoFace;
+}
 
 void MAINFORM::ShowSeat(int index, bool visible) {
     if (index < 0 || index > 3) return;
@@ -411,7 +426,9 @@ void MAINFORM::AppendToList(List list, int index, const std::string& entry) {
     history->scrollToBottom();
 }
 
-void MAINFORM::ShowCupFrame(int frame) { m_picCUP0->setPixmap(CupPicture(frame)); }
+void MAINFORM::ShowCupFrame(int frame) {
+    m_picCUP0->setPixmap(CupPicture(frame));
+}
 
 void MAINFORM::Inform(const std::string& text, Icon icon, const std::string& title) {
     QMessageBox box(icon == Icon::Information ? QMessageBox::Information : QMessageBox::Warning,
@@ -427,12 +444,21 @@ bool MAINFORM::AskYesNo(const std::string& text, const std::string& title) {
     return box.exec() == QMessageBox::Yes;
 }
 
-void MAINFORM::ShowScoreHistory() { m_soten->ShowModal(); }
+void MAINFORM::ShowScoreHistory() {
+    m_soten->ShowModal();
+}
 
-void MAINFORM::PlayWave(const std::string& name) { m_sound.Play(Q(name)); }
+void MAINFORM::PlayWave(const std::string& name) {
+    m_sound.Play(Q(name));
+}
 
-void MAINFORM::After(int ms, std::function<void()> step) {
-    m_step = std::move(step);
+void MAINFORM::After(int ms, Step step) {
+    m_step = step;
+    m_shakeDone = {};
+    Arm(ms);
+}
+
+void MAINFORM::Arm(int ms) {
     m_stepDelay = ms;
     m_stepClock.start();
     if (m_holds > 0) {
@@ -442,15 +468,42 @@ void MAINFORM::After(int ms, std::function<void()> step) {
     }
 }
 
+// The twelve ticks run from the same timer as the steps of play, so a window
+// the user opens holds the shake as it holds a pause.
+void MAINFORM::ShakeCup(Step done) {
+    m_step = {&MAINFORM::CupTickOf, this, 0};
+    m_shakeDone = done;
+    m_cupTicks = 0;
+    Arm(CupTickInterval());
+}
+
+void MAINFORM::CupTickOf(void* window, std::uint32_t) {
+    static_cast<MAINFORM*>(window)->CupTick();
+}
+
+void MAINFORM::CupTick() {
+    ++m_cupTicks;
+    ShowCupFrame(CupFrameAtTick(m_cupTicks));
+    if (m_cupTicks < kCupTicks) {
+        m_step = {&MAINFORM::CupTickOf, this, 0};
+        Arm(CupTickInterval());
+        return;
+    }
+    m_cupTicks = 0;
+    const Step done = std::exchange(m_shakeDone, Step{});
+    done();
+}
+
 void MAINFORM::CancelPending() {
     m_timer->stop();
-    m_step = nullptr;
+    m_step = {};
+    m_shakeDone = {};
+    m_cupTicks = 0;
 }
 
 void MAINFORM::RunStep() {
     if (!m_step) return;
-    auto step = std::move(m_step);
-    m_step = nullptr;
+    const Step step = std::exchange(m_step, Step{});
     emit stepRun(m_stepDelay, m_stepClock.elapsed());
     step();
 }
@@ -487,7 +540,9 @@ void MAINFORM::TakeDieByKey(int slot) {
 
 // --- menu commands ---
 
-void MAINFORM::StartGameCommand() { m_game->StartGame(); }
+void MAINFORM::StartGameCommand() {
+    m_game->StartGame();
+}
 
 void MAINFORM::PlayersCommand() {
     m_settings.DialogCancelled = kFalse;
@@ -517,8 +572,7 @@ void MAINFORM::CheatCommand() {
 void MAINFORM::HelpCommand() {
     if (!m_help) m_help = new HelpViewer(this);
     if (!m_help->Open()) {
-        QMessageBox::information(this, "ヘルプ",
-                                 "ヘルプファイル KORODA.HLP が見つかりません。");
+        QMessageBox::information(this, "ヘルプ", "ヘルプファイル KORODA.HLP が見つかりません。");
     }
 }
 

@@ -33,7 +33,7 @@ class HelpViewer;
 
 class MAINFORM : public QMainWindow, public Board {
     Q_OBJECT
-public:
+  public:
     MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, QWidget* parent = nullptr);
     ~MAINFORM() override;
 
@@ -56,17 +56,21 @@ public:
     bool AskYesNo(const std::string& text, const std::string& title) override;
     void ShowScoreHistory() override;
     void PlayWave(const std::string& name) override;
-    void After(int ms, std::function<void()> step) override;
+    void After(int ms, Step step) override;
+    void ShakeCup(Step done) override;
     void CancelPending() override;
 
+    // Whether a step of play or a tick of the shake is waiting on the timer.
     bool StepPending() const { return static_cast<bool>(m_step); }
+    // Ticks of the running shake, 0 when none runs.
+    int CupTicks() const { return m_cupTicks; }
 
-signals:
+  signals:
     // A pending step has come due: how long it was asked to wait and how long
     // it really waited, in milliseconds.
     void stepRun(int requestedMs, qint64 waitedMs);
 
-public slots:
+  public slots:
     // The menu commands.
     void StartGameCommand();
     void PlayersCommand();
@@ -76,14 +80,20 @@ public slots:
     void HelpCommand();
     void AboutCommand();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void BuildControls();
     void BuildMenus();
     void NameForScreenReaders();
     void RunStep();
+    // Every wait of the chain of play, a step or a tick, starts here.
+    void Arm(int ms);
+    // How long one tick of the shake lasts.
+    int CupTickInterval() const { return kCupTickMs; }
+    static void CupTickOf(void* window, std::uint32_t);
+    void CupTick();
     // The chain of play waits while a window the user opened is showing.
     void HoldSteps();
     void ResumeSteps();
@@ -115,8 +125,10 @@ private:
     QPointer<HelpViewer> m_help;
 
     QTimer* m_timer = nullptr;
-    std::function<void()> m_step;
+    Step m_step;
     int m_stepDelay = 0;
+    Step m_shakeDone;
+    int m_cupTicks = 0;
     QElapsedTimer m_stepClock;
     int m_holds = 0;
     int m_heldRemaining = -1;

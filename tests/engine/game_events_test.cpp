@@ -2,6 +2,7 @@
 // wait for a person and turn end, in the order they happen, with the state
 // already written, and nothing that changes the play itself.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,63 @@ TEST_F(EngineTest, ListenersHearTheRoundAsItIsPlayed) {
     const std::size_t heard = log.lines.size();
     Start();
     EXPECT_EQ(log.lines.size(), heard);
+}
+
+// A recording board that says it shows nothing, as a headless one does.
+class QuietBoard final : public RecordingBoard {
+  public:
+    bool ShowsNothing() const override { return true; }
+};
+
+struct Played {
+    std::vector<std::string> events;
+    std::vector<std::string> pauses;
+    std::array<std::int64_t, 5> totals{};
+};
+
+// Thirty rounds of three computer seats, one of them with the heaviest
+// loading so that the cheat penalty comes up too.
+Played PlayThirtyRounds(RecordingBoard& board) {
+    Settings settings = Settings::Defaults();
+    settings.SoundOn = kFalse;
+    settings.PlayerCount = 3;
+    settings.PlayKind = {0, AutoNormal, AutoSteady, AutoBold, 0};
+    settings.CheatLevel = {0, 0, 0, 4, 0};
+    SeededRandom random(7);
+    Game game(board, settings, random);
+    EventLog log(game);
+    game.AddListener(&log);
+    board.onAsk = [&](const std::string&, const std::string&) { return game.State().RoundNo < 30; };
+    game.StartGame();
+    board.RunUntilIdle(10'000'000);
+    return {log.lines, board.Log({"pause"}), game.State().GameTotal};
+}
+
+// A board that shows nothing gets no text, list, button or tray slot and
+// only empty message boxes, yet the very same game is played on it, at the
+// same pace, and its listeners hear all of it.
+TEST(QuietBoardTest, PlaysTheSameGameWithoutTexts) {
+    RecordingBoard shown;
+    QuietBoard quiet;
+    const Played a = PlayThirtyRounds(shown);
+    const Played b = PlayThirtyRounds(quiet);
+    EXPECT_EQ(b.events, a.events);
+    EXPECT_EQ(b.pauses, a.pauses);
+    EXPECT_EQ(b.totals, a.totals);
+    ASSERT_GT(a.events.size(), 1000u);
+
+    EXPECT_EQ(quiet.Log({"lbl", "Text", "lst", "List1", "cmd", "picTORI"}),
+              std::vector<std::string>{});
+    EXPECT_FALSE(shown.Log({"lbl", "lst", "List1", "cmd", "picTORI"}).empty());
+    ASSERT_EQ(quiet.messages().size(), shown.messages().size());
+    bool penalised = false;
+    for (std::size_t i = 0; i < quiet.messages().size(); ++i) {
+        EXPECT_EQ(quiet.messages()[i].text, "");
+        EXPECT_EQ(quiet.messages()[i].title, "");
+        EXPECT_EQ(quiet.messages()[i].kind, shown.messages()[i].kind);
+        penalised = penalised || shown.messages()[i].title == "警告！";
+    }
+    EXPECT_TRUE(penalised);
 }
 
 }  // namespace

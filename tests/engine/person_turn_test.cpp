@@ -10,7 +10,7 @@ namespace koroda::testing {
 namespace {
 
 class PersonTurnTest : public EngineTest {
-protected:
+  protected:
     PersonTurnTest() { Seats({Manual, AutoNormal}); }
 };
 
@@ -256,7 +256,7 @@ TEST_F(PersonTurnTest, ASecondThrowDuringTheShakeChangesNothing) {
     game.ClickDie(0);
 
     EXPECT_TRUE(board.Log().empty());
-    EXPECT_EQ(game.State().CupTicks, 5);
+    EXPECT_EQ(board.cupTicks(), 5);
     EXPECT_EQ(random.fractions.size(), 6u);
     board.RunUntilIdle();
     EXPECT_EQ(board.Log({"picCUP0"}).size(), 7u);
@@ -274,13 +274,13 @@ TEST_F(PersonTurnTest, NewGameDuringAComputersShake) {
     ASSERT_TRUE(game.Shaking());
     ASSERT_EQ(board.cupFrame(), 2);  // tick 5
     const std::uint32_t generation = game.Generation();
-    const std::function<void()> oldStep = board.PendingStep();
+    const Step oldStep = board.PendingStep();
     ASSERT_TRUE(oldStep);
 
     game.StartGame();
     EXPECT_NE(game.Generation(), generation);
     EXPECT_FALSE(game.Shaking());
-    EXPECT_EQ(game.State().CupTicks, 0);
+    EXPECT_EQ(board.cupTicks(), 0);
     EXPECT_EQ(board.cupFrame(), 1);
     EXPECT_EQ(board.PendingDelay(), 419);
 
@@ -288,7 +288,7 @@ TEST_F(PersonTurnTest, NewGameDuringAComputersShake) {
     const GameState before = game.State();
     oldStep();
     EXPECT_TRUE(board.Log().empty());
-    EXPECT_EQ(game.State().CupTicks, before.CupTicks);
+    EXPECT_EQ(board.cupTicks(), 0);
     EXPECT_EQ(board.PendingDelay(), 419);
 
     // The new game's first turn: a whole shake of twelve ticks, one throw.
@@ -310,7 +310,7 @@ TEST_F(PersonTurnTest, EndingTheGameLeavesNothingPending) {
 
     EXPECT_FALSE(board.HasPending());
     EXPECT_FALSE(game.Shaking());
-    EXPECT_EQ(game.State().CupTicks, 0);
+    EXPECT_EQ(board.cupTicks(), 0);
     EXPECT_EQ(board.cupFrame(), 1);
     EXPECT_FALSE(board.enabled(Button::cmdSAIFURU));
     EXPECT_FALSE(board.enabled(Button::cmdYAMETORI));

@@ -91,6 +91,28 @@ std::vector<double> Loaded(int oneAndFive, int of) {
     return {scoring, other, other, other, scoring, other};
 }
 
+// A seed repeats its fractions, and a batch of them is the same as as many
+// single draws: fair throws take theirs in one batch, loaded ones one by one.
+TEST(SeededFractions, RepeatAndBatchAsSingles) {
+    SeededRandom a(kSeed);
+    SeededRandom b(kSeed);
+    SeededRandom other(kSeed + 1);
+    std::array<double, 6> batch{};
+    int differ = 0;
+    for (int round = 0; round < 1000; ++round) {
+        const int n = 1 + round % 6;
+        a.Fill(batch.data(), n);
+        for (int i = 0; i < n; ++i) {
+            const double single = b.Next();
+            ASSERT_EQ(batch[static_cast<std::size_t>(i)], single) << round;
+            ASSERT_GE(single, 0.0);
+            ASSERT_LT(single, 1.0);
+            differ += other.Next() != single;
+        }
+    }
+    EXPECT_GT(differ, 3400);
+}
+
 TEST_F(Dice, FairFacesAreEven) {
     ExpectFits(Faces(0, 6), std::vector<double>(6, 1.0 / 6));
 }

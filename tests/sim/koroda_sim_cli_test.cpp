@@ -64,6 +64,10 @@ TEST(KorodaSimCommandLine, ABadArgumentIsNamedAndExitsWith2) {
         {"--cheat 1,2", "--cheat"},
         {"--seats bold,bold --cheat 0,5", "--cheat"},
         {"--seed -3", "--seed"},
+        {"--jobs 0", "--jobs"},
+        {"--jobs 4097", "--jobs"},
+        {"--jobs two", "--jobs"},
+        {"--jobs", "--jobs"},
         {"--fast", "--fast"},
     };
     for (const Case& c : cases) {
@@ -103,7 +107,8 @@ TEST(KorodaSimCommandLine, CsvHasOneRowPerSeatAndASummary) {
     EXPECT_EQ(total, 0);
     EXPECT_TRUE(std::regex_match(
         o.out[4],
-        std::regex(R"(# rounds=300 turns=\d+ throws=\d+ elapsed_ms=\d+ throws_per_s=\d+)")))
+        std::regex(
+            R"(# rounds=300 turns=\d+ throws=\d+ elapsed_ms=\d+ throws_per_s=\d+ jobs=\d+)")))
         << o.out[4];
 }
 
@@ -117,6 +122,29 @@ TEST(KorodaSimCommandLine, TheSameSeedGivesTheSameTable) {
     const std::vector<std::string> rowsA(a.out.begin(), a.out.end() - 1);
     EXPECT_EQ(rowsA, std::vector<std::string>(b.out.begin(), b.out.end() - 1));
     EXPECT_NE(rowsA, std::vector<std::string>(c.out.begin(), c.out.end() - 1));
+}
+
+// Each job is a table of its own, so the rows depend on the jobs as well as
+// the seed, but never on how the threads happen to run.
+TEST(KorodaSimCommandLine, TheSameSeedAndJobsGiveTheSameRows) {
+    auto rows = [](const Outcome& o) {
+        return std::vector<std::string>(o.out.begin(), o.out.end() - 1);
+    };
+    const Outcome a = Sim("--rounds 3000 --seed 12345 --jobs 4 --csv");
+    ASSERT_EQ(a.status, 0);
+    ASSERT_EQ(a.out.size(), 5u);
+    EXPECT_NE(a.out[4].find(" jobs=4"), std::string::npos) << a.out[4];
+    for (int run = 0; run < 3; ++run)
+        EXPECT_EQ(rows(Sim("--rounds 3000 --seed 12345 --jobs 4 --csv")), rows(a));
+    const Outcome one = Sim("--rounds 3000 --seed 12345 --jobs 1 --csv");
+    EXPECT_NE(rows(one), rows(a));
+    long wins = 0;
+    for (std::size_t i = 1; i <= 3; ++i) wins += std::stol(Split(a.out[i])[3]);
+    EXPECT_EQ(wins, 3000);
+    // More jobs than rounds: one table a round.
+    const Outcome few = Sim("--rounds 2 --seed 1 --jobs 8 --csv");
+    ASSERT_EQ(few.status, 0);
+    EXPECT_NE(few.out.back().find(" jobs=2"), std::string::npos) << few.out.back();
 }
 
 TEST(KorodaSimCommandLine, TheTableReadsAsATable) {

@@ -75,5 +75,54 @@ TEST(Soak, TheSameSeedPlaysTheSameGame) {
     EXPECT_NE(a.throws, c.throws);
 }
 
+// Tables merged are one table that played all their rounds: points of
+// 1, 2, 3 and of 4, 5 have the mean 3 and the squared deviations 10.
+TEST(Soak, MergedTablesCountAsOne) {
+    SimResult a;
+    a.rounds = 3;
+    a.throws = 30;
+    a.seats = {{1, 2.0, 2.0, 6000, 1, 2}};
+    SimResult b;
+    b.rounds = 2;
+    b.throws = 20;
+    b.seats = {{2, 4.5, 0.5, -3000, 0, 5}};
+    b.fault = "later";
+    Merge(a, b);
+    EXPECT_EQ(a.rounds, 5u);
+    EXPECT_EQ(a.throws, 50u);
+    ASSERT_EQ(a.seats.size(), 1u);
+    EXPECT_DOUBLE_EQ(a.seats[0].meanPoints, 3.0);
+    EXPECT_DOUBLE_EQ(a.seats[0].sumSquares, 10.0);
+    EXPECT_EQ(a.seats[0].roundsWon, 3u);
+    EXPECT_EQ(a.seats[0].gameTotal, 3000);
+    EXPECT_EQ(a.seats[0].penalties, 1u);
+    EXPECT_EQ(a.seats[0].onePokas, 7u);
+    EXPECT_EQ(a.fault, "later");
+}
+
+// Tables on threads play exactly the games they would play one by one.
+TEST(Soak, TablesOnThreadsPlayTheirOwnSeeds) {
+    const std::vector<SeatSetup> seats{{AutoNormal, 0}, {AutoBold, 4}};
+    const SimResult together = PlayTables(seats, 5, 301, 3);
+    ASSERT_EQ(together.fault, "");
+    EXPECT_EQ(together.jobs, 3u);
+    EXPECT_EQ(SeedOfJob(5, 0), 5u);
+    SimResult alone;
+    alone.seats.resize(seats.size());
+    for (unsigned job = 0; job < 3; ++job) {
+        EXPECT_NE(SeedOfJob(5, job + 1), SeedOfJob(5, job));
+        Merge(alone, PlayTable(seats, SeedOfJob(5, job), job == 0 ? 101 : 100));
+    }
+    EXPECT_EQ(together.rounds, 301u);
+    EXPECT_EQ(together.throws, alone.throws);
+    EXPECT_EQ(together.turns, alone.turns);
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        EXPECT_EQ(together.seats[i].gameTotal, alone.seats[i].gameTotal);
+        EXPECT_EQ(together.seats[i].penalties, alone.seats[i].penalties);
+        EXPECT_EQ(together.seats[i].meanPoints, alone.seats[i].meanPoints);
+        EXPECT_EQ(together.seats[i].sumSquares, alone.seats[i].sumSquares);
+    }
+}
+
 }  // namespace
 }  // namespace koroda

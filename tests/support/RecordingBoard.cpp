@@ -6,22 +6,32 @@ namespace koroda::testing {
 
 std::string NameOf(Text element) {
     switch (element) {
-        case Text::lblKAISEN: return "lblKAISEN";
-        case Text::lblJUNBAN: return "lblJUNBAN";
-        case Text::lblMESSAGE1: return "lblMESSAGE1";
-        case Text::lblMESSAGE2: return "lblMESSAGE2";
-        case Text::lblMESSAGE3: return "lblMESSAGE3";
-        case Text::lblSYOUKEI: return "lblSYOUKEI";
-        case Text::lblSOTEN: return "lblSOTEN";
+        case Text::lblKAISEN:
+            return "lblKAISEN";
+        case Text::lblJUNBAN:
+            return "lblJUNBAN";
+        case Text::lblMESSAGE1:
+            return "lblMESSAGE1";
+        case Text::lblMESSAGE2:
+            return "lblMESSAGE2";
+        case Text::lblMESSAGE3:
+            return "lblMESSAGE3";
+        case Text::lblSYOUKEI:
+            return "lblSYOUKEI";
+        case Text::lblSOTEN:
+            return "lblSOTEN";
     }
     return "?";
 }
 
 std::string NameOf(SeatText element, int index) {
     switch (element) {
-        case SeatText::Name: return "Text" + std::to_string(index + 1);
-        case SeatText::Total: return "lblSOUKEI(" + std::to_string(index) + ")";
-        case SeatText::ColumnHead: return "lblNAME(" + std::to_string(index) + ")";
+        case SeatText::Name:
+            return "Text" + std::to_string(index + 1);
+        case SeatText::Total:
+            return "lblSOUKEI(" + std::to_string(index) + ")";
+        case SeatText::ColumnHead:
+            return "lblNAME(" + std::to_string(index) + ")";
     }
     return "?";
 }
@@ -68,7 +78,8 @@ void RecordingBoard::SetEnabled(Button button, bool enabled) {
 void RecordingBoard::ShowDie(DieRow row, int slot, int face) {
     if (slot < 0 || slot > 5) throw std::out_of_range("die slot " + std::to_string(slot));
     dice_[static_cast<int>(row)][slot] = face;
-    Record(RowName(row, slot) + "=" + (face == kNoFace ? std::string("empty") : std::to_string(face)));
+    Record(RowName(row, slot) + "=" +
+           (face == kNoFace ? std::string("empty") : std::to_string(face)));
 }
 
 void RecordingBoard::ShowSeat(int index, bool visible) {
@@ -115,20 +126,52 @@ void RecordingBoard::ShowScoreHistory() {
     Record("SOTEN shown");
 }
 
-void RecordingBoard::PlayWave(const std::string& name) { Record("sound " + name); }
+void RecordingBoard::PlayWave(const std::string& name) {
+    Record("sound " + name);
+}
 
-void RecordingBoard::After(int ms, std::function<void()> step) {
-    pending_ = std::move(step);
+void RecordingBoard::After(int ms, Step step) {
+    pending_ = step;
     pendingDelay_ = ms;
+    shakeDone_ = {};
     Record("pause " + std::to_string(ms));
 }
 
-void RecordingBoard::CancelPending() { pending_ = nullptr; }
+void RecordingBoard::ShakeCup(Step done) {
+    After(kCupTickMs, {&RecordingBoard::CupTickOf, this, 0});
+    shakeDone_ = done;
+    cupTicks_ = 0;
+}
+
+void RecordingBoard::CupTickOf(void* board, std::uint32_t) {
+    static_cast<RecordingBoard*>(board)->CupTick();
+}
+
+void RecordingBoard::CupTick() {
+    ++cupTicks_;
+    ShowCupFrame(CupFrameAtTick(cupTicks_));
+    if (cupTicks_ < kCupTicks) {
+        const Step done = shakeDone_;
+        After(kCupTickMs, {&RecordingBoard::CupTickOf, this, 0});
+        shakeDone_ = done;
+        return;
+    }
+    cupTicks_ = 0;
+    const Step done = shakeDone_;
+    shakeDone_ = {};
+    done();
+}
+
+void RecordingBoard::CancelPending() {
+    pending_ = {};
+    shakeDone_ = {};
+    cupTicks_ = 0;
+}
 
 bool RecordingBoard::RunNext() {
     if (!pending_) return false;
-    auto step = std::move(pending_);
-    pending_ = nullptr;
+    const Step step = pending_;
+    pending_ = {};
     now_ += pendingDelay_;
     ++stepsRun_;
     step();
@@ -141,7 +184,8 @@ std::size_t RecordingBoard::RunUntilIdle(std::size_t maxSteps) {
     return run;
 }
 
-std::vector<std::string> RecordingBoard::Log(std::initializer_list<std::string_view> prefixes) const {
+std::vector<std::string> RecordingBoard::Log(
+    std::initializer_list<std::string_view> prefixes) const {
     std::vector<std::string> out;
     for (const Event& e : events_) {
         if (Matches(e.what, prefixes)) out.push_back(e.what);

@@ -18,7 +18,7 @@
 namespace koroda::testing {
 
 class RecordingBoard : public Board {
-public:
+  public:
     // --- Board ---
     void SetText(Text element, const std::string& text) override;
     void SetSeatText(SeatText element, int index, const std::string& text) override;
@@ -33,15 +33,21 @@ public:
     bool AskYesNo(const std::string& text, const std::string& title) override;
     void ShowScoreHistory() override;
     void PlayWave(const std::string& name) override;
-    void After(int ms, std::function<void()> step) override;
+    void After(int ms, Step step) override;
+    // Each tick is a step of its own, logged like a pause, so that tests
+    // see the shake's whole pace.
+    void ShakeCup(Step done) override;
     void CancelPending() override;
 
     // --- driving the clock ---
     bool HasPending() const { return static_cast<bool>(pending_); }
     int PendingDelay() const { return pendingDelay_; }
-    // A copy of the pending step, to run it late as a slow timer might.
-    std::function<void()> PendingStep() const { return pending_; }
-    // Advances the clock to the pending step and runs it; false when none.
+    // A copy of the engine's step that is waiting (during a shake, the one
+    // its last tick runs), to run it late as a slow timer might.
+    Step PendingStep() const { return shakeDone_ ? shakeDone_ : pending_; }
+    // Ticks of the running shake, 0 when none runs.
+    int cupTicks() const { return cupTicks_; }
+    // Advances the clock to the pending step (or tick) and runs it; false when none.
     bool RunNext();
     // Runs steps until none is pending or maxSteps have run; returns the count.
     std::size_t RunUntilIdle(std::size_t maxSteps = 1'000'000);
@@ -84,12 +90,16 @@ public:
     int scoreHistoryShown() const { return scoreHistoryShown_; }
     std::size_t stepsRun() const { return stepsRun_; }
 
-private:
+  private:
     void Record(std::string what);
+    static void CupTickOf(void* board, std::uint32_t);
+    void CupTick();
 
     std::int64_t now_ = 0;
-    std::function<void()> pending_;
+    Step pending_;
     int pendingDelay_ = 0;
+    Step shakeDone_;
+    int cupTicks_ = 0;
     std::size_t stepsRun_ = 0;
 
     std::vector<Event> events_;

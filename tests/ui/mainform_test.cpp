@@ -31,7 +31,7 @@ namespace {
 // Presses the default button of the next message box that opens, and
 // remembers its text.
 class MessageBoxAnswerer : public QObject {
-public:
+  public:
     explicit MessageBoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer) {
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
@@ -47,7 +47,9 @@ public:
                 modal->findChild<QPushButton*>("Command1")->click();
             } else if (modal && modal->objectName() == "Settei") {
                 titles << modal->windowTitle();
-                modal->findChild<QPushButton*>(m_answer == QMessageBox::Cancel ? "Command2" : "Command1")
+                modal
+                    ->findChild<QPushButton*>(m_answer == QMessageBox::Cancel ? "Command2"
+                                                                              : "Command1")
                     ->click();
             }
         });
@@ -56,7 +58,7 @@ public:
     QStringList texts;
     QStringList titles;
 
-private:
+  private:
     QMessageBox::StandardButton m_answer;
     QTimer m_timer;
 };
@@ -66,7 +68,7 @@ private:
 class MainFormTest : public QObject, public testing::TableFixture {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { InstallFontSubstitutions(); }
 
     void init() { SetUpTable(); }
@@ -257,10 +259,12 @@ void MainFormTest::personPlaysToTheContinuePrompt() {
     auto* throwButton = Find<QPushButton>("cmdSAIFURU");
     auto* stopButton = Find<QPushButton>("cmdYAMETORI");
     MessageBoxAnswerer answer(QMessageBox::No);
-    QTest::mouseClick(w.menuBar(), Qt::LeftButton, {}, w.menuBar()->actionGeometry(w.menuBar()->actions()[0]).center());
+    QTest::mouseClick(w.menuBar(), Qt::LeftButton, {},
+                      w.menuBar()->actionGeometry(w.menuBar()->actions()[0]).center());
     auto* gameMenu = w.menuBar()->actions()[0]->menu();
     QTRY_VERIFY(gameMenu->isVisible());
-    QTest::mouseClick(gameMenu, Qt::LeftButton, {}, gameMenu->actionGeometry(Find<QAction>("mnuKAISI")).center());
+    QTest::mouseClick(gameMenu, Qt::LeftButton, {},
+                      gameMenu->actionGeometry(Find<QAction>("mnuKAISI")).center());
     for (int turn = 1; turn <= 3; ++turn) {
         QTRY_VERIFY_WITH_TIMEOUT(throwButton->isEnabled(), 10000);
         m_random->Faces({1, 1, 1, 1, 1, 2});
@@ -287,7 +291,9 @@ void MainFormTest::computerStepsKeepTheirPauses() {
     TwoSeats(1, 1);
     MAINFORM& w = Window();
     QList<QPair<int, qint64>> steps;
-    connect(&w, &MAINFORM::stepRun, [&steps](int asked, qint64 waited) { steps.append({asked, waited}); });
+    connect(&w, &MAINFORM::stepRun, [&steps](int asked, qint64 waited) {
+        steps.append({asked, waited});
+    });
     // A single 1 is taken and never enough to stop; the five dice bust.
     m_random->Faces({1, 2, 3, 4, 6, 6});
     m_random->Faces({2, 3, 4, 6, 6});
@@ -295,8 +301,10 @@ void MainFormTest::computerStepsKeepTheirPauses() {
     QTRY_COMPARE_WITH_TIMEOUT(w.game().State().CurrentPlayer, 2, 15000);
     QVERIFY(steps.size() > 30);
     for (const auto& [asked, waited] : steps) {
-        QVERIFY2(waited >= asked, qPrintable(QString("%1 ms step ran after %2 ms").arg(asked).arg(waited)));
-        QVERIFY2(waited <= asked + 250, qPrintable(QString("%1 ms step ran after %2 ms").arg(asked).arg(waited)));
+        QVERIFY2(waited >= asked,
+                 qPrintable(QString("%1 ms step ran after %2 ms").arg(asked).arg(waited)));
+        QVERIFY2(waited <= asked + 250,
+                 qPrintable(QString("%1 ms step ran after %2 ms").arg(asked).arg(waited)));
     }
     QCOMPARE(Find<QLabel>("lblMESSAGE3")->text(), QString("ポカです！　 0点"));
 }
@@ -328,7 +336,7 @@ void MainFormTest::newGameDuringAComputersShakeDropsTheOldChain() {
     asked.clear();
     QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!w.game().Shaking());
-    QCOMPARE(w.game().State().CupTicks, 0);
+    QCOMPARE(w.CupTicks(), 0);
     QCOMPARE(w.game().State().TurnNo, 0);
     // The new game's first step is its turn start; no tick of the old shake
     // comes before it.

@@ -77,13 +77,20 @@ void SOTEN::EnsureLoaded() {
 void SOTEN::ClearRoundLines() {
     EnsureLoaded();
     m_List1->clear();
+    m_scrollPending = false;
 }
 
 void SOTEN::AppendRoundLine(const QString& line) {
     EnsureLoaded();
     m_List1->addItem(line);
     m_List1->setCurrentRow(m_List1->count() - 1);
-    m_List1->scrollToItem(m_List1->currentItem());
+    // Scrolling lays out every line of the list, which grows with the game;
+    // a hidden window is scrolled once, when it is next shown.
+    if (isVisible()) {
+        m_List1->scrollToItem(m_List1->currentItem());
+    } else {
+        m_scrollPending = true;
+    }
 }
 
 void SOTEN::SetColumnHead(int index, const QString& head) {
@@ -95,6 +102,14 @@ void SOTEN::SetColumnHead(int index, const QString& head) {
 void SOTEN::SetTotals(const QString& line) {
     EnsureLoaded();
     m_lblSOTEN->SetText(line);
+}
+
+void SOTEN::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_scrollPending && m_List1->currentItem() != nullptr) {
+        m_List1->scrollToItem(m_List1->currentItem());
+    }
+    m_scrollPending = false;
 }
 
 void SOTEN::ShowModal() {

@@ -22,7 +22,8 @@ class SOTEN : public QDialog {
     explicit SOTEN(QWidget* parent = nullptr);
 
     void ClearRoundLines();
-    // The new line becomes the selected, visible one.
+    // The new line becomes the selected, visible one (scrolled to when the
+    // window is next shown, if it is hidden now).
     void AppendRoundLine(const QString& line);
     void SetColumnHead(int index, const QString& head);  // index 0..3
     void SetTotals(const QString& line);
@@ -40,12 +41,14 @@ class SOTEN : public QDialog {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     // The window loads (and centres) when it is first written or shown.
     void EnsureLoaded();
 
     bool m_loaded = false;
+    bool m_scrollPending = false;
     int m_listTextInset = 0;
     controls::Label* m_lblTITLE = nullptr;
     std::array<controls::Label*, 4> m_lblNAME{};

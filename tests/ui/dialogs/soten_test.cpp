@@ -179,6 +179,11 @@ class SotenTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&soten));
         const QRect last = List1(&soten)->visualItemRect(List1(&soten)->item(29));
         QVERIFY(List1(&soten)->viewport()->rect().contains(last));
+        // While it is showing, each new line is scrolled to at once.
+        for (int k = 31; k <= 60; ++k) soten.AppendRoundLine(QStringLiteral("第%1回戦").arg(k, 2));
+        QCOMPARE(List1(&soten)->currentRow(), 59);
+        const QRect latest = List1(&soten)->visualItemRect(List1(&soten)->item(59));
+        QVERIFY(List1(&soten)->viewport()->rect().contains(latest));
         soten.ClearRoundLines();
         QCOMPARE(List1(&soten)->count(), 0);
     }

@@ -1,0 +1,173 @@
+// The practical limit for koroda-sim: the same turn rules for computer seats
+// at fair dice, written as one plain loop with no board, no steps, no pauses
+// and no checks, on the same judging and the same random fractions. With the
+// same seed it plays exactly the rounds that koroda-sim --jobs 1 plays, so the
+// two lines it prints compare like with like.
+//
+//   reference-sim [--rounds N] [--seed S]
+//
+// Seats: normal, steady, bold. Prints the line koroda-sim --csv ends with.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "Random.h"
+#include "RollJudging.h"
+
+namespace {
+
+using koroda::ClassifyRoll;
+using koroda::Judgement;
+using koroda::RollOutcome;
+
+enum Temperament { Steady = 0, Normal = 1, Bold = 2 };
+
+constexpr std::int32_t kNever = std::numeric_limits<std::int32_t>::max();
+// The subtotal a temperament needs to stop, by the dice set aside.
+constexpr std::int32_t kStop[6][3] = {
+    {kNever, kNever, kNever}, {2000, kNever, kNever}, {1000, 3000, 4000},
+    {500, 2000, 2500},        {350, 450, 800},        {0, 350, 500},
+};
+
+constexpr int kSeats = 3;
+constexpr Temperament kSeat[kSeats + 1] = {Steady, Normal, Steady, Bold};
+
+struct Table {
+    koroda::Xoshiro256 generator;
+    std::array<std::int16_t, 7> value{};
+    std::int32_t score[kSeats + 1] = {};
+    bool opened[kSeats + 1] = {};
+    std::uint64_t turns = 0;
+    std::uint64_t throws = 0;
+
+    explicit Table(std::uint64_t seed) : generator(seed) {}
+
+    double Fraction() { return koroda::FractionOf(generator()); }
+
+    static int Face(std::int16_t v) { return v == 10 ? 1 : v; }
+    static std::int16_t Stored(int face) {
+        return static_cast<std::int16_t>(face == 1 ? 10 : face);
+    }
+    static int SetPoints(int face, int size) {
+        return Stored(face) * (size == 3 ? 100 : size == 4 ? 200 : 400);
+    }
+
+    // One turn of `seat`; returns nothing, changes the scores.
+    void Turn(int seat) {
+        const Temperament t = kSeat[seat];
+        int taken = 0;
+        std::int32_t subtotal = 0;
+        for (;;) {
+            const int n = 6 - taken;
+            for (std::size_t p = 1; p <= static_cast<std::size_t>(n); ++p) {
+                value[p] = Stored(static_cast<int>(6 * Fraction()) + 1);
+            }
+            ++throws;
+            const Judgement j = ClassifyRoll(value, n, subtotal == 0 && opened[seat]);
+            if (j.allThrough) {
+                subtotal += j.value;
+                taken = 0;
+                continue;
+            }
+            if (j.outcome == RollOutcome::Poka) return;
+            if (j.outcome == RollOutcome::OnePoka) {
+                score[seat] -= 1000;
+                opened[seat] = true;
+                return;
+            }
+
+            // The largest group of faces, the first of 1..6 among equals.
+            int count[7] = {};
+            for (std::size_t p = 1; p <= static_cast<std::size_t>(n); ++p) ++count[Face(value[p])];
+            int face = 0;
+            int size = 0;
+            for (int f = 1; f <= 6; ++f) {
+                if (count[f] > size) face = f, size = count[f];
+            }
+            int rollTaken = 0;
+            if (t == Steady) {
+                // Every scoring die.
+                if (size >= 3) rollTaken += SetPoints(face, size), taken += size;
+                if (face != 1 || size < 3) rollTaken += 100 * count[1], taken += count[1];
+                if (face != 5 || size < 3) rollTaken += 50 * count[5], taken += count[5];
+            } else if (size >= 3) {
+                // The set with the other 1s.
+                rollTaken += SetPoints(face, size), taken += size;
+                if (face != 1) rollTaken += 100 * count[1], taken += count[1];
+            } else if (face == 1 && size == 2) {
+                rollTaken = 200, taken += 2;
+            } else {
+                rollTaken = count[1] > 0 ? 100 : 50, taken += 1;
+            }
+            subtotal += rollTaken;
+
+            if (subtotal < 500 && !opened[seat]) continue;
+            if (subtotal < kStop[taken <= 5 ? taken : 0][t]) continue;
+            subtotal += j.value - rollTaken;
+            score[seat] += subtotal;
+            opened[seat] = true;
+            return;
+        }
+    }
+
+    static std::int64_t Floored(std::int64_t s) {
+        return (s / 1000 - (s % 1000 < 0 ? 1 : 0)) * 1000;
+    }
+
+    void Round(std::int32_t roundNo) {
+        for (int seat = 0; seat <= kSeats; ++seat) score[seat] = 0, opened[seat] = false;
+        const int offset = (roundNo - 1) % kSeats;
+        int leader = 0;
+        for (int turn = 1;; ++turn) {
+            ++turns;
+            const int s = (offset + turn % kSeats) % kSeats;
+            const int seat = s == 0 ? kSeats : s;
+            Turn(seat);
+            if (score[seat] >= 10000 && (leader == 0 || score[leader] < score[seat])) leader = seat;
+            if (leader != 0 && turn % kSeats == 0) break;
+        }
+        // The settlement's sum keeps the compiler from dropping the round.
+        std::int64_t sum = 0;
+        for (int seat = 1; seat <= kSeats; ++seat) {
+            if (seat == leader) continue;
+            const std::int64_t d = Floored(score[seat]) - Floored(score[leader]);
+            sum += opened[seat] ? d : 2 * d;
+        }
+        points += sum;
+    }
+
+    std::int64_t points = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::uint64_t rounds = 10000;
+    std::uint64_t seed = 1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--rounds") == 0) {
+            rounds = std::strtoull(argv[i + 1], nullptr, 10);
+        } else if (std::strcmp(argv[i], "--seed") == 0) {
+            seed = std::strtoull(argv[i + 1], nullptr, 10);
+        } else {
+            std::fprintf(stderr, "usage: reference-sim [--rounds N] [--seed S]\n");
+            return 2;
+        }
+    }
+    Table table(seed);
+    const auto start = std::chrono::steady_clock::now();
+    for (std::uint64_t r = 1; r <= rounds; ++r) table.Round(static_cast<std::int32_t>(r));
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    std::printf(
+        "# rounds=%llu turns=%llu throws=%llu elapsed_ms=%lld throws_per_s=%.0f points=%lld\n",
+        static_cast<unsigned long long>(rounds), static_cast<unsigned long long>(table.turns),
+        static_cast<unsigned long long>(table.throws),
+        static_cast<long long>(elapsed.count() * 1000),
+        static_cast<double>(table.throws) / elapsed.count(), static_cast<long long>(table.points));
+    return 0;
+}
