@@ -15,6 +15,7 @@
 #include "Board.h"
 #include "GameEvents.h"
 #include "GameState.h"
+#include "Pace.h"
 #include "Random.h"
 #include "RollJudging.h"
 #include "settings/Settings.h"
@@ -51,6 +52,10 @@ public:
     // Whether the chain of play has stopped for a person's throw or choice.
     bool AwaitingPerson() const { return awaiting_ != Awaiting::Nothing; }
     bool Shaking() const { return shaking_; }
+    // The pause of ms just asked of the board, at the computers' pace when it
+    // belongs to a computer's turn: the opening pause of NextTurn belongs to
+    // the seat whose turn it opens, every other pause to CurrentPlayer.
+    int PacedPause(int ms, Pace pace) const;
     bool ButtonEnabled(Button b) const {
         return b == Button::cmdSAIFURU ? saifuruEnabled_ : yametoriEnabled_;
     }
@@ -75,7 +80,10 @@ private:
     using Step = void (Game::*)();
     enum class Awaiting { Nothing, Throw, Choice };
 
-    bool IsComputer() const { return settings_.PlayKind[state_.CurrentPlayer] != Manual; }
+    bool IsComputer() const { return IsComputer(state_.CurrentPlayer); }
+    bool IsComputer(int seat) const { return settings_.PlayKind[seat] != Manual; }
+    // The seat that plays turn turnNo of the round.
+    int SeatOfTurn(int turnNo) const;
     void Later(int ms, Step step);
     void DropChain();
     void RunPending(std::uint32_t generation);

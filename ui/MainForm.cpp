@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <algorithm>
 
 #include "CentreOnScreen.h"
+#include "ComputersPace.h"
 #include "Controls.h"
 #include "Fonts.h"
 #include "HelpViewer.h"
@@ -319,6 +321,7 @@ void MAINFORM::BuildMenus() {
     connect(m_mnuSOUND, &QAction::triggered, this, &MAINFORM::SoundCommand);
     connect(add(options, "mnuIKASAMA", "いかさま設定(&I)"), &QAction::triggered, this,
             &MAINFORM::CheatCommand);
+    BuildPaceMenu(options);
 
     QMenu* help = menuBar()->addMenu("ﾍﾙﾌﾟ(&H)");
     help->setObjectName(QStringLiteral("mnuHELP"));
@@ -328,6 +331,24 @@ void MAINFORM::BuildMenus() {
     separator(help, "mnuSEP2");
     connect(add(help, "mnuABOUT", "ﾊﾞｰｼﾞｮﾝ情報(&A)"), &QAction::triggered, this,
             &MAINFORM::AboutCommand);
+}
+
+void MAINFORM::BuildPaceMenu(QMenu* options) {
+    m_pace = LoadComputersPace();
+    QMenu* paceMenu = options->addMenu("コンピュータの速さ");
+    paceMenu->setObjectName(QStringLiteral("mnuPACE"));
+    paceMenu->menuAction()->setObjectName(QStringLiteral("mnuPACE"));
+    auto* group = new QActionGroup(paceMenu);
+    const char* const captions[] = {"標準", "速い", "最速"};
+    for (std::size_t k = 0; k < kPaces.size(); ++k) {
+        const Pace pace = kPaces[k].pace;
+        QAction* entry = paceMenu->addAction(QString::fromUtf8(captions[k]));
+        entry->setObjectName(Indexed("mnuPACE", static_cast<int>(k)));
+        entry->setCheckable(true);
+        entry->setChecked(pace == m_pace);
+        group->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, pace] { PaceCommand(pace); });
+    }
 }
 
 // --- Board ---
@@ -430,7 +451,12 @@ void MAINFORM::ShowScoreHistory() { m_soten->ShowModal(); }
 
 void MAINFORM::PlayWave(const std::string& name) { m_sound.Play(Q(name)); }
 
+int MAINFORM::PacedMs(int ms) const {
+    return m_game->PacedPause(ms, m_pace);
+}
+
 void MAINFORM::After(int ms, std::function<void()> step) {
+    ms = PacedMs(ms);
     m_step = std::move(step);
     m_stepDelay = ms;
     m_stepClock.start();
@@ -525,6 +551,16 @@ void MAINFORM::AboutCommand() {
     HoldSteps();
     About::Open(m_settings, m_sound, this);
     ResumeSteps();
+}
+
+void MAINFORM::PaceCommand(Pace pace) {
+    // The next pause asked for already runs at the new pace.
+    m_pace = pace;
+    if (!SaveComputersPace(pace)) {
+        QMessageBox::warning(this, "設定を保存できません",
+                             "コンピュータの速さを保存できませんでした。\n"
+                             "次に起動したときは前の速さに戻ります。");
+    }
 }
 
 void MAINFORM::closeEvent(QCloseEvent* event) {

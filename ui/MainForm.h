@@ -18,6 +18,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QListWidget;
 class QPushButton;
 class QTimer;
@@ -57,8 +58,11 @@ public:
     void CancelPending() override;
 
     bool StepPending() const { return static_cast<bool>(m_step); }
+    // A pause the engine asks for, at the computers' pace when it belongs to
+    // a computer's turn.
+    int PacedMs(int ms) const;
 
-signals:
+  signals:
     // A pending step has come due: how long it was asked to wait and how long
     // it really waited, in milliseconds.
     void stepRun(int requestedMs, qint64 waitedMs);
@@ -72,13 +76,15 @@ public slots:
     void CheatCommand();
     void HelpCommand();
     void AboutCommand();
+    void PaceCommand(Pace pace);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildControls();
     void BuildMenus();
+    void BuildPaceMenu(QMenu* options);
     void NameForScreenReaders();
     void RunStep();
     // The chain of play waits while a window the user opened is showing.
@@ -108,6 +114,7 @@ private:
     std::array<QListWidget*, 4> m_lstTOKTEN{};
     std::array<QLabel*, 4> m_lblSOUKEI{};
     QAction* m_mnuSOUND = nullptr;
+    Pace m_pace = Pace::Standard;
     SOTEN* m_soten = nullptr;
     QPointer<HelpViewer> m_help;
 

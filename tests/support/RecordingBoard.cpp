@@ -118,6 +118,7 @@ void RecordingBoard::ShowScoreHistory() {
 void RecordingBoard::PlayWave(const std::string& name) { Record("sound " + name); }
 
 void RecordingBoard::After(int ms, std::function<void()> step) {
+    if (pace) ms = pace(ms);
     pending_ = std::move(step);
     pendingDelay_ = ms;
     Record("pause " + std::to_string(ms));

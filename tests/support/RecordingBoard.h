@@ -37,6 +37,9 @@ public:
     void CancelPending() override;
 
     // --- driving the clock ---
+    // What a window makes of a requested pause (the computers' pace); the
+    // log shows the pause as paced.
+    std::function<int(int ms)> pace;
     bool HasPending() const { return static_cast<bool>(pending_); }
     int PendingDelay() const { return pendingDelay_; }
     // A copy of the pending step, to run it late as a slow timer might.

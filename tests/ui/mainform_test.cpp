@@ -78,6 +78,7 @@ private slots:
     void personPlaysATurnByClicks();
     void personPlaysToTheContinuePrompt();
     void computerStepsKeepTheirPauses();
+    void computersPaceIsChosenAndRemembered();
     void clicksOnAComputersDiceChangeNothing();
     void newGameDuringAComputersShakeDropsTheOldChain();
     void playersDialogDuringAComputersTurn();
@@ -297,6 +298,48 @@ void MainFormTest::computerStepsKeepTheirPauses() {
         QVERIFY2(waited <= asked + 250, qPrintable(QString("%1 ms step ran after %2 ms").arg(asked).arg(waited)));
     }
     QCOMPARE(Find<QLabel>("lblMESSAGE3")->text(), QString("ポカです！　 0点"));
+}
+
+void MainFormTest::computersPaceIsChosenAndRemembered() {
+    Seats({2, 0});
+    MAINFORM& w = Window();
+    QMenu* options = Window().menuBar()->actions()[1]->menu();
+    QAction* last = options->actions().last();
+    QVERIFY(last->menu());
+    QCOMPARE(last->text(), QString("コンピュータの速さ"));
+    const QList<QAction*> paces = last->menu()->actions();
+    QCOMPARE(paces.size(), 3);
+    const char* const captions[] = {"標準", "速い", "最速"};
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(paces[k]->text(), QString::fromUtf8(captions[k]));
+        QVERIFY(paces[k]->isCheckable());
+        QCOMPARE(paces[k]->isChecked(), k == 0);
+    }
+
+    paces[2]->trigger();
+    QVERIFY(paces[2]->isChecked());
+    QVERIFY(!paces[0]->isChecked());
+    QList<int> asked;
+    connect(&w, &MAINFORM::stepRun, [&asked](int ms, qint64) { asked.append(ms); });
+    // The computer banks 1050 at once; then the person's turn opens.
+    m_random->Faces({1, 1, 1, 5, 3, 4});
+    w.game().StartGame();
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>("cmdSAIFURU")->isEnabled(), 5000);
+    QList<int> want = {105, 130, 107};
+    for (int tick = 0; tick < 12; ++tick) want << 25;
+    want << 106 << 125 << 419;
+    QCOMPARE(asked, want);
+
+    // The choice lives in the desktop's configuration folder, not KORODA.INI.
+    m_window.reset();
+    QFile ini("KORODA.INI");
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray bytes = ini.readAll();
+    QCOMPARE(bytes.count("\r\n"), 14);
+    QVERIFY(!bytes.contains("fastest"));
+    QVERIFY(QFile::exists(m_dir->filePath("config")));
+    QVERIFY(Find<QAction>("mnuPACE_2")->isChecked());
+    QVERIFY(!Find<QAction>("mnuPACE_0")->isChecked());
 }
 
 void MainFormTest::clicksOnAComputersDiceChangeNothing() {
