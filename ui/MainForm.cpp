@@ -22,9 +22,11 @@
 #include "HelpViewer.h"
 #include "Pictures.h"
 #include "SoundPlayer.h"
+#include "StatisticsKeeper.h"
 #include "Twips.h"
 #include "dialogs/About.h"
 #include "dialogs/IKASAMFM.h"
+#include "dialogs/SEISEKI.h"
 #include "dialogs/SOTEN.h"
 #include "dialogs/Settei.h"
 #include "settings/SettingsFile.h"
@@ -148,6 +150,7 @@ MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, QWidg
     resize(ClientSize().width(), ClientSize().height() + menuBar()->sizeHint().height());
     CentreOnScreen(this);
     LoadSettings(m_settings);
+    m_statistics = std::make_unique<StatisticsKeeper>(*m_game, m_settings, this);
     m_mnuSOUND->setChecked(m_settings.SoundOn == kTrue);
     m_game->ClearTurnDisplay();
     m_client->setFocus();
@@ -311,6 +314,8 @@ void MAINFORM::BuildMenus() {
     connect(add(file, "mnuNINZU", "ゲームの人数(&N)"), &QAction::triggered, this, &MAINFORM::PlayersCommand);
     connect(add(file, "mnuHYOJI", "総得点表示(&D)"), &QAction::triggered, this,
             &MAINFORM::ScoreHistoryCommand);
+    connect(add(file, "mnuSEISEKI", "成績(&R)"), &QAction::triggered, this,
+            &MAINFORM::StatisticsCommand);
     separator(file, "mnuSEP");
     connect(add(file, "mnuEND", "終了(&X)"), &QAction::triggered, this, &QWidget::close);
 
@@ -528,6 +533,13 @@ void MAINFORM::ScoreHistoryCommand() {
     ResumeSteps();
 }
 
+void MAINFORM::StatisticsCommand() {
+    HoldSteps();
+    SEISEKI::Open(
+        m_statistics->Table(), [this] { m_statistics->Reset(); }, this);
+    ResumeSteps();
+}
+
 void MAINFORM::SoundCommand() {
     m_settings.SoundOn = m_settings.SoundOn == kTrue ? kFalse : kTrue;
     m_mnuSOUND->setChecked(m_settings.SoundOn == kTrue);
@@ -567,6 +579,11 @@ void MAINFORM::closeEvent(QCloseEvent* event) {
     // Closing by any route ends the program at once, also in the middle of a
     // turn: nothing of the chain of play may run after this.
     CancelPending();
+    if (!m_statistics->SaveAtExit()) {
+        QMessageBox::warning(this, "成績を保存できません",
+                             "成績ファイルを書き込めませんでした。\n"
+                             "今回の成績は保存されません。");
+    }
     if (!SaveSettings(m_settings)) {
         QMessageBox::warning(this, "設定を保存できません",
                              "設定ファイル KORODA.INI を書き込めませんでした。\n"

@@ -26,6 +26,7 @@ class QTimer;
 namespace koroda {
 
 class SoundPlayer;
+class StatisticsKeeper;
 class SOTEN;
 class HelpViewer;
 
@@ -37,6 +38,7 @@ public:
 
     Game& game() { return *m_game; }
     SOTEN* scoreHistory() { return m_soten; }
+    StatisticsKeeper& statistics() { return *m_statistics; }
     // The client area's size in pixels: 9345 x 6465 twips.
     static QSize ClientSize();
 
@@ -72,6 +74,7 @@ public slots:
     void StartGameCommand();
     void PlayersCommand();
     void ScoreHistoryCommand();
+    void StatisticsCommand();
     void SoundCommand();
     void CheatCommand();
     void HelpCommand();
@@ -96,6 +99,8 @@ private:
     Settings& m_settings;
     SoundPlayer& m_sound;
     std::unique_ptr<Game> m_game;
+    // Listens to m_game, so it goes first.
+    std::unique_ptr<StatisticsKeeper> m_statistics;
 
     QWidget* m_client = nullptr;
     QLabel* m_lblKAISEN = nullptr;

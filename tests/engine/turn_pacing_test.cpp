@@ -251,8 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PaceRow{Pace::Standard, 419, 521, 427, 100, 1500, 1000, 423, 425, 500},
                       PaceRow{Pace::Fast, 210, 261, 214, 50, 750, 500, 212, 213, 250},
                       PaceRow{Pace::Fastest, 105, 130, 107, 25, 375, 250, 106, 106, 125}),
-    [](const ::testing::TestParamInfo<PaceRow>& info) {
-        return std::string(InfoOf(info.param.pace).key);
+    [](const ::testing::TestParamInfo<PaceRow>& row) {
+        return std::string(InfoOf(row.param.pace).key);
     });
 
 }  // namespace

@@ -14,14 +14,18 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
 #include "DataFiles.h"
 #include "Fonts.h"
 #include "HelpViewer.h"
+#include "StatisticsKeeper.h"
 #include "TableFixture.h"
 #include "Twips.h"
+#include "dialogs/DialogTestKit.h"
+#include "dialogs/SEISEKI.h"
 
 using namespace koroda;
 
@@ -79,6 +83,8 @@ private slots:
     void personPlaysToTheContinuePrompt();
     void computerStepsKeepTheirPauses();
     void computersPaceIsChosenAndRemembered();
+    void statisticsAreKeptAndShownFromTheGameMenu();
+    void aDamagedStatisticsFileIsKeptAsideWithAMessage();
     void clicksOnAComputersDiceChangeNothing();
     void newGameDuringAComputersShakeDropsTheOldChain();
     void playersDialogDuringAComputersTurn();
@@ -196,9 +202,9 @@ void MainFormTest::menusAsTheTableGivesThem() {
     QCOMPARE(bar[1]->text(), QString("ｵﾌﾟｼｮﾝ(&O)"));
     QCOMPARE(bar[2]->text(), QString("ﾍﾙﾌﾟ(&H)"));
     const QList<QAction*> game = bar[0]->menu()->actions();
-    QCOMPARE(game.size(), 5);
-    QVERIFY(game[3]->isSeparator());
-    QCOMPARE(game[3]->objectName(), QString("mnuSEP"));
+    QCOMPARE(game.size(), 6);
+    QVERIFY(game[4]->isSeparator());
+    QCOMPARE(game[4]->objectName(), QString("mnuSEP"));
     const QList<QAction*> help = bar[2]->menu()->actions();
     QVERIFY(help[1]->isSeparator());
     QCOMPARE(help[1]->objectName(), QString("mnuSEP2"));
@@ -340,6 +346,85 @@ void MainFormTest::computersPaceIsChosenAndRemembered() {
     QVERIFY(QFile::exists(m_dir->filePath("config")));
     QVERIFY(Find<QAction>("mnuPACE_2")->isChecked());
     QVERIFY(!Find<QAction>("mnuPACE_0")->isChecked());
+}
+
+void MainFormTest::statisticsAreKeptAndShownFromTheGameMenu() {
+    Seats({0, 0});
+    MAINFORM& w = Window();
+    MessageBoxAnswerer answer(QMessageBox::No);
+    w.game().StartGame();
+    QTRY_VERIFY(Find<QPushButton>("cmdSAIFURU")->isEnabled());
+    // あなた has 9000 already and goes out with 4000 more; 並野凡太 busts.
+    w.game().MutableState().RoundScore[1] = 9000;
+    w.game().MutableState().History[1] = {"  9000"};
+    m_random->Faces({1, 1, 1, 1, 1, 2});
+    m_random->Faces({2, 2, 3, 3, 4, 6});
+    Find<QPushButton>("cmdSAIFURU")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>("cmdYAMETORI")->isEnabled(), 5000);
+    Find<QPushButton>("cmdYAMETORI")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>("cmdSAIFURU")->isEnabled(), 5000);
+    Find<QPushButton>("cmdSAIFURU")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(answer.titles.size(), 3, 10000);
+    QCOMPARE(answer.titles[1], QString("第 1回戦　終了"));
+
+    // Kept at the end of the round, before the continue prompt.
+    QFile file(StatisticsFile::DefaultPath());
+    QVERIFY(file.fileName().startsWith(m_dir->filePath("data")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const auto saved = ParseStatistics(file.readAll());
+    QVERIFY(saved);
+    QCOMPARE(saved->at("あなた").roundsWon, 1);
+    QCOMPARE(saved->at("あなた").bestTurn, std::optional<std::int64_t>(4000));
+    QCOMPARE(saved->at("並野凡太").pokas, 1);
+    QCOMPARE(*saved, w.statistics().Table());
+
+    // The window opens from the game menu, after the score history, and holds
+    // the chain of play while it shows.
+    const QList<QAction*> game = w.menuBar()->actions()[0]->menu()->actions();
+    QCOMPARE(game[3]->objectName(), QString("mnuSEISEKI"));
+    QCOMPARE(game[3]->text(), QString("成績(&R)"));
+    Seats({1, 1});
+    LoadSettings(m_settings);
+    w.game().StartGame();
+    QVERIFY(w.StepPending());
+    int stepsWhileOpen = -1;
+    int rows = -1;
+    QSignalSpy steps(&w, &MAINFORM::stepRun);
+    testing::WhileModal<SEISEKI>([&] { game[3]->trigger(); },
+                                 [&](SEISEKI* window) {
+                                     rows =
+                                         window->findChild<QTableWidget*>("grdSEISEKI")->rowCount();
+                                     QTest::qWait(600);
+                                     stepsWhileOpen = static_cast<int>(steps.count());
+                                 });
+    QCOMPARE(rows, 2);
+    QCOMPARE(stepsWhileOpen, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(steps.count() > 0, 3000);
+}
+
+void MainFormTest::aDamagedStatisticsFileIsKeptAsideWithAMessage() {
+    const QString path = StatisticsFile::DefaultPath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+        QFile damaged(path);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("{\"format\": \"koroda-statistics\", \"vers");
+    }
+    MessageBoxAnswerer answer(QMessageBox::Ok);
+    MAINFORM& w = Window();
+    QTRY_COMPARE(answer.texts.size(), 1);
+    QCOMPARE(answer.titles[0], QString("成績"));
+    QVERIFY(answer.texts[0].contains("壊れていた"));
+    QVERIFY(w.statistics().Table().empty());
+    const QStringList aside =
+        QDir(QFileInfo(path).absolutePath()).entryList({"statistics.json.bad-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QVERIFY(answer.texts[0].contains(aside[0]));
+    // The game goes on, and the fresh table is written at exit.
+    w.close();
+    QFile fresh(path);
+    QVERIFY(fresh.open(QIODevice::ReadOnly));
+    QCOMPARE(ParseStatistics(fresh.readAll()), std::optional<StatisticsTable>(StatisticsTable{}));
 }
 
 void MainFormTest::clicksOnAComputersDiceChangeNothing() {
