@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ComputersPace.h"
 #include "DataFiles.h"
 #include "Fonts.h"
 #include "HelpViewer.h"
@@ -308,6 +309,13 @@ void MainFormTest::computerStepsKeepTheirPauses() {
 
 void MainFormTest::computersPaceIsChosenAndRemembered() {
     Seats({2, 0});
+    // A pace this program never wrote plays at the standard pace.
+    QVERIFY(QDir().mkpath(QFileInfo(ComputersPaceFile()).absolutePath()));
+    {
+        QFile stored(ComputersPaceFile());
+        QVERIFY(stored.open(QIODevice::WriteOnly));
+        stored.write("[computers]\npace=warp\n\x01\xff");
+    }
     MAINFORM& w = Window();
     QMenu* options = Window().menuBar()->actions()[1]->menu();
     QAction* last = options->actions().last();
