@@ -81,7 +81,9 @@ private:
     enum class Awaiting { Nothing, Throw, Choice };
 
     bool IsComputer() const { return IsComputer(state_.CurrentPlayer); }
-    bool IsComputer(int seat) const { return settings_.PlayKind[seat] != Manual; }
+    bool IsComputer(int seat) const {
+        return settings_.PlayKind[static_cast<std::size_t>(seat)] != Manual;
+    }
     // The seat that plays turn turnNo of the round.
     int SeatOfTurn(int turnNo) const;
     void Later(int ms, Step step);

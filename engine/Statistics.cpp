@@ -17,7 +17,7 @@ std::optional<double> NameStatistics::PointsPerTurn() const {
 
 void StatisticsRecorder::TurnEnded(int seat, TurnEnd how, std::int32_t amount) {
     if (seat < 1 || seat > kSeats) return;
-    NameStatistics& n = table_[settings_.PlayerName[seat]];
+    NameStatistics& n = table_[settings_.PlayerName[static_cast<std::size_t>(seat)]];
     n.turns += 1;
     n.turnPoints += amount;
     switch (how) {
@@ -43,14 +43,14 @@ void StatisticsRecorder::RoundSettled() {
     // Two seats of the same name are one player: its round and game count
     // once, its points and best round from either seat.
     std::set<std::string> counted;
-    for (int seat = 1; seat <= count; ++seat) {
+    for (std::size_t seat = 1; seat <= static_cast<std::size_t>(count); ++seat) {
         const std::string& name = settings_.PlayerName[seat];
         NameStatistics& n = table_[name];
         if (counted.insert(name).second) {
             n.rounds += 1;
             if (state_.RoundNo == 1) n.games += 1;
         }
-        if (seat == state_.RoundLeader) n.roundsWon += 1;
+        if (static_cast<int>(seat) == state_.RoundLeader) n.roundsWon += 1;
         n.settlementPoints += state_.RoundPoints[seat];
         const std::int64_t score = state_.RoundScore[seat];
         n.bestRound = std::max<std::int64_t>(n.bestRound.value_or(score), score);
