@@ -16,6 +16,7 @@
 #include "GameEvents.h"
 #include "GameState.h"
 #include "NumText.h"
+#include "Pace.h"
 #include "Random.h"
 #include "RollJudging.h"
 #include "settings/Settings.h"
@@ -52,6 +53,10 @@ class Game {
     // Whether the chain of play has stopped for a person's throw or choice.
     bool AwaitingPerson() const { return awaiting_ != Awaiting::Nothing; }
     bool Shaking() const { return shaking_; }
+    // The pause of ms just asked of the board, at the computers' pace when it
+    // belongs to a computer's turn: the opening pause of NextTurn belongs to
+    // the seat whose turn it opens, every other pause to CurrentPlayer.
+    int PacedPause(int ms, Pace pace) const;
 
     // The procedures of play, public so that tests can enter the rules at any
     // point with a prepared state.
@@ -73,7 +78,12 @@ class Game {
     using Procedure = void (Game::*)();
     enum class Awaiting { Nothing, Throw, Choice };
 
-    bool IsComputer() const { return settings_.PlayKind[state_.CurrentPlayer] != Manual; }
+    bool IsComputer() const { return IsComputer(state_.CurrentPlayer); }
+    bool IsComputer(int seat) const {
+        return settings_.PlayKind[static_cast<std::size_t>(seat)] != Manual;
+    }
+    // The seat that plays turn turnNo of the round.
+    int SeatOfTurn(int turnNo) const;
     void Later(int ms, Procedure next);
     // The step the board runs: the pending procedure, if its game is still on.
     Step PendingStep() { return {&Game::RunPendingOf, this, generation_}; }

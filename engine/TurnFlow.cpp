@@ -123,6 +123,20 @@ void Game::ClickStop() {
     StopAndTake();
 }
 
+int Game::SeatOfTurn(int turnNo) const {
+    const int count = settings_.PlayerCount;
+    const int seat = (state_.RoundStartOffset + (turnNo % count)) % count;
+    return seat == 0 ? count : seat;
+}
+
+int Game::PacedPause(int ms, Pace pace) const {
+    if (settings_.PlayerCount < 1) return ms;
+    const int seat = pending_ == &Game::NextTurnAfterPause ? SeatOfTurn(state_.TurnNo + 1)
+                                                           : state_.CurrentPlayer;
+    if (seat < 1 || seat > kSeats || !IsComputer(seat)) return ms;
+    return Paced(pace, ms);
+}
+
 void Game::NextTurn() {
     Later(kTurnStartPause, &Game::NextTurnAfterPause);
 }
@@ -135,10 +149,8 @@ void Game::NextTurnAfterPause() {
     s.TakenCount = 0;
     s.TurnSubtotal = 0;
 
-    const int count = settings_.PlayerCount;
     s.TurnNo += 1;
-    const int seat = (s.RoundStartOffset + (s.TurnNo % count)) % count;
-    s.CurrentPlayer = static_cast<std::int16_t>(seat == 0 ? count : seat);
+    s.CurrentPlayer = static_cast<std::int16_t>(SeatOfTurn(s.TurnNo));
     if (shows_)
         board_.SetText(Text::lblMESSAGE1, settings_.PlayerName[s.CurrentPlayer] + "の番です");
     Tell(&GameEvents::TurnStarted, static_cast<int>(s.CurrentPlayer));

@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -16,14 +17,17 @@
 #include <utility>
 
 #include "CentreOnScreen.h"
+#include "ComputersPace.h"
 #include "Controls.h"
 #include "Fonts.h"
 #include "HelpViewer.h"
 #include "Pictures.h"
 #include "SoundPlayer.h"
+#include "StatisticsKeeper.h"
 #include "Twips.h"
 #include "dialogs/About.h"
 #include "dialogs/IKASAMFM.h"
+#include "dialogs/SEISEKI.h"
 #include "dialogs/SOTEN.h"
 #include "dialogs/ScoreHistoryFeed.h"
 #include "dialogs/Settei.h"
@@ -148,6 +152,7 @@ MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, QWidg
     resize(ClientSize().width(), ClientSize().height() + menuBar()->sizeHint().height());
     CentreOnScreen(this);
     LoadSettings(m_settings);
+    m_statistics = std::make_unique<StatisticsKeeper>(*m_game, m_settings, this);
     m_mnuSOUND->setChecked(m_settings.SoundOn == kTrue);
     m_game->ClearTurnDisplay();
     m_client->setFocus();
@@ -321,6 +326,8 @@ void MAINFORM::BuildMenus() {
             &MAINFORM::PlayersCommand);
     connect(add(file, "mnuHYOJI", "総得点表示(&D)"), &QAction::triggered, this,
             &MAINFORM::ScoreHistoryCommand);
+    connect(add(file, "mnuSEISEKI", "成績(&R)"), &QAction::triggered, this,
+            &MAINFORM::StatisticsCommand);
     separator(file, "mnuSEP");
     connect(add(file, "mnuEND", "終了(&X)"), &QAction::triggered, this, &QWidget::close);
 
@@ -331,6 +338,7 @@ void MAINFORM::BuildMenus() {
     connect(m_mnuSOUND, &QAction::triggered, this, &MAINFORM::SoundCommand);
     connect(add(options, "mnuIKASAMA", "いかさま設定(&I)"), &QAction::triggered, this,
             &MAINFORM::CheatCommand);
+    BuildPaceMenu(options);
 
     QMenu* help = menuBar()->addMenu("ﾍﾙﾌﾟ(&H)");
     help->setObjectName(QStringLiteral("mnuHELP"));
@@ -340,6 +348,24 @@ void MAINFORM::BuildMenus() {
     separator(help, "mnuSEP2");
     connect(add(help, "mnuABOUT", "ﾊﾞｰｼﾞｮﾝ情報(&A)"), &QAction::triggered, this,
             &MAINFORM::AboutCommand);
+}
+
+void MAINFORM::BuildPaceMenu(QMenu* options) {
+    m_pace = LoadComputersPace();
+    QMenu* paceMenu = options->addMenu("コンピュータの速さ");
+    paceMenu->setObjectName(QStringLiteral("mnuPACE"));
+    paceMenu->menuAction()->setObjectName(QStringLiteral("mnuPACE"));
+    auto* group = new QActionGroup(paceMenu);
+    const char* const captions[] = {"標準", "速い", "最速"};
+    for (std::size_t k = 0; k < kPaces.size(); ++k) {
+        const Pace pace = kPaces[k].pace;
+        QAction* entry = paceMenu->addAction(QString::fromUtf8(captions[k]));
+        entry->setObjectName(Indexed("mnuPACE", static_cast<int>(k)));
+        entry->setCheckable(true);
+        entry->setChecked(pace == m_pace);
+        group->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, pace] { PaceCommand(pace); });
+    }
 }
 
 // --- Board ---
@@ -452,10 +478,14 @@ void MAINFORM::PlayWave(const std::string& name) {
     m_sound.Play(Q(name));
 }
 
+int MAINFORM::PacedMs(int ms) const {
+    return m_game->PacedPause(ms, m_pace);
+}
+
 void MAINFORM::After(int ms, Step step) {
     m_step = step;
     m_shakeDone = {};
-    Arm(ms);
+    Arm(PacedMs(ms));
 }
 
 void MAINFORM::Arm(int ms) {
@@ -558,6 +588,13 @@ void MAINFORM::ScoreHistoryCommand() {
     ResumeSteps();
 }
 
+void MAINFORM::StatisticsCommand() {
+    HoldSteps();
+    SEISEKI::Open(
+        m_statistics->Table(), [this] { m_statistics->Reset(); }, this);
+    ResumeSteps();
+}
+
 void MAINFORM::SoundCommand() {
     m_settings.SoundOn = m_settings.SoundOn == kTrue ? kFalse : kTrue;
     m_mnuSOUND->setChecked(m_settings.SoundOn == kTrue);
@@ -572,7 +609,7 @@ void MAINFORM::CheatCommand() {
 void MAINFORM::HelpCommand() {
     if (!m_help) m_help = new HelpViewer(this);
     if (!m_help->Open()) {
-        QMessageBox::information(this, "ヘルプ", "ヘルプファイル KORODA.HLP が見つかりません。");
+        controls::ShowMessage(this, QMessageBox::Information, "ヘルプ", "ヘルプファイル KORODA.HLP が見つかりません。");
     }
 }
 
@@ -582,10 +619,25 @@ void MAINFORM::AboutCommand() {
     ResumeSteps();
 }
 
+void MAINFORM::PaceCommand(Pace pace) {
+    // The next pause asked for already runs at the new pace.
+    m_pace = pace;
+    if (!SaveComputersPace(pace)) {
+        controls::ShowMessage(this, QMessageBox::Warning, "設定を保存できません",
+                             "コンピュータの速さを保存できませんでした。\n"
+                             "次に起動したときは前の速さに戻ります。");
+    }
+}
+
 void MAINFORM::closeEvent(QCloseEvent* event) {
     // Closing by any route ends the program at once, also in the middle of a
     // turn: nothing of the chain of play may run after this.
     CancelPending();
+    if (!m_statistics->SaveAtExit()) {
+        controls::ShowMessage(this, QMessageBox::Warning, "成績を保存できません",
+                             "成績ファイルを書き込めませんでした。\n"
+                             "今回の成績は保存されません。");
+    }
     const SaveResult saved = SaveSettings(m_settings);
     if (!saved) {
         const char* why = "設定ファイル KORODA.INI を書き込めませんでした。\n";
@@ -596,7 +648,7 @@ void MAINFORM::closeEvent(QCloseEvent* event) {
                 "起動時に設定ファイル KORODA.INI を読み込めなかったため、"
                 "上書きせずにそのままにしました。\n";
         }
-        QMessageBox::warning(this, "設定を保存できません",
+        controls::ShowMessage(this, QMessageBox::Warning, "設定を保存できません",
                              QString::fromUtf8(why) + "今回変更した設定は保存されません。");
     }
     event->accept();

@@ -18,6 +18,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QListWidget;
 class QPushButton;
 class QTimer;
@@ -28,6 +29,7 @@ namespace controls {
 class Label;
 }
 class SoundPlayer;
+class StatisticsKeeper;
 class SOTEN;
 class HelpViewer;
 
@@ -39,6 +41,7 @@ class MAINFORM : public QMainWindow, public Board {
 
     Game& game() { return *m_game; }
     SOTEN* scoreHistory() { return m_soten; }
+    StatisticsKeeper& statistics() { return *m_statistics; }
     // The client area's size in pixels: 9345 x 6465 twips.
     static QSize ClientSize();
 
@@ -64,6 +67,9 @@ class MAINFORM : public QMainWindow, public Board {
     bool StepPending() const { return static_cast<bool>(m_step); }
     // Ticks of the running shake, 0 when none runs.
     int CupTicks() const { return m_cupTicks; }
+    // A pause the engine asks for, at the computers' pace when it belongs to
+    // a computer's turn.
+    int PacedMs(int ms) const;
 
   signals:
     // A pending step has come due: how long it was asked to wait and how long
@@ -75,10 +81,12 @@ class MAINFORM : public QMainWindow, public Board {
     void StartGameCommand();
     void PlayersCommand();
     void ScoreHistoryCommand();
+    void StatisticsCommand();
     void SoundCommand();
     void CheatCommand();
     void HelpCommand();
     void AboutCommand();
+    void PaceCommand(Pace pace);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -86,12 +94,13 @@ class MAINFORM : public QMainWindow, public Board {
   private:
     void BuildControls();
     void BuildMenus();
+    void BuildPaceMenu(QMenu* options);
     void NameForScreenReaders();
     void RunStep();
     // Every wait of the chain of play, a step or a tick, starts here.
     void Arm(int ms);
     // How long one tick of the shake lasts.
-    int CupTickInterval() const { return kCupTickMs; }
+    int CupTickInterval() const { return PacedMs(kCupTickMs); }
     static void CupTickOf(void* window, std::uint32_t);
     void CupTick();
     // The chain of play waits while a window the user opened is showing.
@@ -103,6 +112,8 @@ class MAINFORM : public QMainWindow, public Board {
     Settings& m_settings;
     SoundPlayer& m_sound;
     std::unique_ptr<Game> m_game;
+    // Listens to m_game, so it goes first.
+    std::unique_ptr<StatisticsKeeper> m_statistics;
 
     QWidget* m_client = nullptr;
     controls::Label* m_lblKAISEN = nullptr;
@@ -121,6 +132,7 @@ class MAINFORM : public QMainWindow, public Board {
     std::array<QListWidget*, 4> m_lstTOKTEN{};
     std::array<controls::Label*, 4> m_lblSOUKEI{};
     QAction* m_mnuSOUND = nullptr;
+    Pace m_pace = Pace::Standard;
     SOTEN* m_soten = nullptr;
     QPointer<HelpViewer> m_help;
 

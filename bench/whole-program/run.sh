@@ -65,6 +65,9 @@ for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -1 "$scratch/display")
 export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The game keeps its statistics and the computers' pace in the desktop's
+# folders: those of the run, not the user's.
+export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data
 ticks_per_second=$(getconf CLK_TCK)
 
 now_us() { local t=${EPOCHREALTIME/./}; echo $((10#$t)); }

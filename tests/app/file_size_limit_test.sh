@@ -13,10 +13,14 @@ command -v xdotool >/dev/null && command -v prlimit >/dev/null || exit 77
 [ -n "${DISPLAY:-}" ] || exit 77
 
 dir=$(mktemp -d)
+# The program's own files (pace, statistics) go to a scratch home, never the
+# user's, and not beside KORODA.INI.
+home=$(mktemp -d)
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
 pid=
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$dir"
+  rm -rf "$dir" "$home"
 }
 trap cleanup EXIT
 cd "$dir" || exit 1
@@ -47,6 +51,10 @@ for _ in 1 2 3 4 5 6 7 8 9 10; do
   xdotool key --clearmodifiers alt+g
   sleep 0.5
   xdotool key x
+  # The statistics cannot be saved under the limit either: that message
+  # comes first.
+  stats=$(timeout 3 xdotool search --sync --onlyvisible --name '成績を保存できません' | head -n 1)
+  [ -n "$stats" ] && xdotool windowfocus --sync "$stats" 2>/dev/null && xdotool key Return
   box=$(timeout 3 xdotool search --sync --onlyvisible --name '設定を保存できません' | head -n 1)
   [ -n "$box" ] && break
 done

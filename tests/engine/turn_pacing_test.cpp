@@ -19,15 +19,16 @@ protected:
 
     // The cup goes 2, 1, 3, 1 three times over, a tick every 100 ms; the last
     // tick arms nothing.
-    std::int64_t Shake(Timeline& t, std::int64_t start) {
-        Add(t, start, "pause 100");
+    std::int64_t Shake(Timeline& t, std::int64_t start, int tick = 100) {
+        const std::string pause = "pause " + std::to_string(tick);
+        Add(t, start, pause);
         Add(t, start, "sound KARAKARA.WAV");
         const int frames[12] = {2, 1, 3, 1, 2, 1, 3, 1, 2, 1, 3, 1};
-        for (int tick = 1; tick <= 12; ++tick) {
-            Add(t, start + 100 * tick, "picCUP0=" + std::to_string(frames[tick - 1]));
-            if (tick < 12) Add(t, start + 100 * tick, "pause 100");
+        for (int k = 1; k <= 12; ++k) {
+            Add(t, start + tick * k, "picCUP0=" + std::to_string(frames[k - 1]));
+            if (k < 12) Add(t, start + tick * k, pause);
         }
-        return start + 1200;
+        return start + 12 * tick;
     }
 
     // A computer's first turn of the game, from its start to the dice on the
@@ -149,6 +150,110 @@ TEST_F(TurnPacingTest, ComputerAllThroughRethrow) {
     EXPECT_EQ(Played(), want);
     EXPECT_EQ(game.State().DiceToRoll, 6);
 }
+
+// The computers' pace shortens every pause and cup tick of a computer's turn,
+// the opening pause of NextTurn included, and nothing of a person's turn:
+// the pauses before and inside the person's turn stay as they are.
+struct PaceRow {
+    Pace pace;
+    // The computer's pauses at this pace.
+    int opening, beforeThrow, roll, tick, fanfare, result, rearm, takeAll, decide;
+};
+
+class ComputersPaceTest : public TurnPacingTest, public ::testing::WithParamInterface<PaceRow> {};
+
+TEST_P(ComputersPaceTest, AComputersTurnAndThePersonsAfterIt) {
+    const PaceRow& p = GetParam();
+    board.pace = [this, &p](int ms) { return game.PacedPause(ms, p.pace); };
+    Seats({AutoSteady, Manual, AutoNormal});
+    // Six 1s, then after the re-throw a 1 and a 5 taken: 10150 banks and goes out.
+    random.Faces({1, 1, 1, 1, 1, 1});
+    random.Faces({1, 5, 2, 2, 3, 4});
+    game.StartGame();
+    board.ClearLog();
+    board.RunUntilIdle();
+
+    Timeline want;
+    std::int64_t t = p.opening;
+    Add(want, t, "cmdYAMETORI=off");
+    Add(want, t, "lblMESSAGE1=一郎の番です");
+    Add(want, t, "lblMESSAGE2=サイコロを振ります。");
+    Add(want, t, "cmdSAIFURU=off");
+    Add(want, t, "pause " + std::to_string(p.beforeThrow));
+    t += p.beforeThrow;
+    Add(want, t, "pause " + std::to_string(p.roll));
+    t += p.roll;
+    Add(want, t, "lblSYOUKEI= 0");
+    Add(want, t, "cmdYAMETORI=off");
+    Add(want, t, "lblMESSAGE3=");
+    t = Shake(want, t, p.tick);
+    Add(want, t, "lblMESSAGE2=");
+    Add(want, t, "lblMESSAGE3=オールぞろ目です\uFF01\u3000 10000点\uFF01");
+    Add(want, t, "sound PIRO2.WAV");
+    Add(want, t, "pause " + std::to_string(p.fanfare));
+    t += p.fanfare;
+    Add(want, t, "sound PIRO2.WAV");
+    Add(want, t, "lblSYOUKEI= 10000");
+    Add(want, t, "pause " + std::to_string(p.result));
+    t += p.result;
+    Add(want, t, "lblMESSAGE2=ｵｰﾙ通しなのでｻｲｺﾛを振ります。");
+    Add(want, t, "cmdSAIFURU=off");
+    Add(want, t, "pause " + std::to_string(p.rearm));
+    t += p.rearm;
+    Add(want, t, "pause " + std::to_string(p.roll));
+    t += p.roll;
+    Add(want, t, "cmdYAMETORI=off");
+    Add(want, t, "lblMESSAGE3=");
+    t = Shake(want, t, p.tick);
+    Add(want, t, "lblMESSAGE2=");
+    Add(want, t, "lblMESSAGE3= 150点です");
+    Add(want, t, "sound DING.WAV");
+    Add(want, t, "pause " + std::to_string(p.takeAll));
+    t += p.takeAll;
+    Add(want, t, "lblSYOUKEI= 10100");
+    Add(want, t, "lblSYOUKEI= 10150");
+    Add(want, t, "pause " + std::to_string(p.decide));
+    t += p.decide;
+    Add(want, t, "lblMESSAGE3=");
+    Add(want, t, "lblSYOUKEI= 10150");
+    Add(want, t, "lstTOKTEN(0)+= 10150");
+    Add(want, t, "sound BEL2.WAV");
+    Add(want, t, "Inform[Congratulation!,exclamation] 一郎が上がりです。");
+    // The person's turn opens at the usual pace.
+    Add(want, t, "pause 419");
+    t += 419;
+    Add(want, t, "cmdYAMETORI=off");
+    Add(want, t, "lblMESSAGE1=二郎の番です");
+    Add(want, t, "lblMESSAGE2=サイコロを振って下さい。");
+    Add(want, t, "cmdSAIFURU=on");
+    EXPECT_EQ(Played(), want);
+
+    // The person's shake keeps its 100 ms ticks; the Poka hands over at once
+    // to the computer of seat 3, whose turn opens at the computers' pace.
+    board.ClearLog();
+    random.Faces({2, 2, 3, 3, 4, 6});
+    game.ClickThrow();
+    board.RunUntilIdle(12);
+    Timeline person;
+    Add(person, t, "lblSYOUKEI= 0");
+    Add(person, t, "cmdYAMETORI=off");
+    Add(person, t, "lblMESSAGE3=");
+    t = Shake(person, t);
+    Add(person, t, "lblMESSAGE2=");
+    Add(person, t, "lblMESSAGE3=ポカです\uFF01\u3000 0点");
+    Add(person, t, "sound KAN1.WAV");
+    Add(person, t, "pause " + std::to_string(p.opening));
+    EXPECT_EQ(Played(), person);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachPace, ComputersPaceTest,
+    ::testing::Values(PaceRow{Pace::Standard, 419, 521, 427, 100, 1500, 1000, 423, 425, 500},
+                      PaceRow{Pace::Fast, 210, 261, 214, 50, 750, 500, 212, 213, 250},
+                      PaceRow{Pace::Fastest, 105, 130, 107, 25, 375, 250, 106, 106, 125}),
+    [](const ::testing::TestParamInfo<PaceRow>& row) {
+        return std::string(InfoOf(row.param.pace).key);
+    });
 
 }  // namespace
 }  // namespace koroda::testing

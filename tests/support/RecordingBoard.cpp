@@ -131,6 +131,7 @@ void RecordingBoard::PlayWave(const std::string& name) {
 }
 
 void RecordingBoard::After(int ms, Step step) {
+    if (pace) ms = pace(ms);
     pending_ = step;
     pendingDelay_ = ms;
     shakeDone_ = {};

@@ -40,6 +40,9 @@ class RecordingBoard : public Board {
     void CancelPending() override;
 
     // --- driving the clock ---
+    // What a window makes of a requested pause (the computers' pace); the
+    // log shows the pause as paced.
+    std::function<int(int ms)> pace;
     bool HasPending() const { return static_cast<bool>(pending_); }
     int PendingDelay() const { return pendingDelay_; }
     // A copy of the engine's step that is waiting (during a shake, the one

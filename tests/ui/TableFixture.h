@@ -33,6 +33,10 @@ protected:
         QVERIFY(m_dir->isValid());
         m_oldDir = QDir::currentPath();
         QDir::setCurrent(m_dir->path());
+        // The program's own files in the desktop's folders (the computers'
+        // pace, the statistics) land here too, never in the user's.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath("config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath("data")));
         NewRandom();
         m_settings = Settings{};
         m_sound.played.clear();

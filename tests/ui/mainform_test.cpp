@@ -14,15 +14,20 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
+#include "ComputersPace.h"
 #include "DataFiles.h"
 #include "Fonts.h"
 #include "HelpViewer.h"
+#include "StatisticsKeeper.h"
 #include "TableFixture.h"
 #include "Twips.h"
 #include "settings/SettingsFile.h"
+#include "dialogs/DialogTestKit.h"
+#include "dialogs/SEISEKI.h"
 
 using namespace koroda;
 
@@ -81,6 +86,9 @@ class MainFormTest : public QObject, public testing::TableFixture {
     void personPlaysATurnByClicks();
     void personPlaysToTheContinuePrompt();
     void computerStepsKeepTheirPauses();
+    void computersPaceIsChosenAndRemembered();
+    void statisticsAreKeptAndShownFromTheGameMenu();
+    void aDamagedStatisticsFileIsKeptAsideWithAMessage();
     void clicksOnAComputersDiceChangeNothing();
     void newGameDuringAComputersShakeDropsTheOldChain();
     void playersDialogDuringAComputersTurn();
@@ -199,9 +207,9 @@ void MainFormTest::menusAsTheTableGivesThem() {
     QCOMPARE(bar[1]->text(), QString("ｵﾌﾟｼｮﾝ(&O)"));
     QCOMPARE(bar[2]->text(), QString("ﾍﾙﾌﾟ(&H)"));
     const QList<QAction*> game = bar[0]->menu()->actions();
-    QCOMPARE(game.size(), 5);
-    QVERIFY(game[3]->isSeparator());
-    QCOMPARE(game[3]->objectName(), QString("mnuSEP"));
+    QCOMPARE(game.size(), 6);
+    QVERIFY(game[4]->isSeparator());
+    QCOMPARE(game[4]->objectName(), QString("mnuSEP"));
     const QList<QAction*> help = bar[2]->menu()->actions();
     QVERIFY(help[1]->isSeparator());
     QCOMPARE(help[1]->objectName(), QString("mnuSEP2"));
@@ -307,6 +315,134 @@ void MainFormTest::computerStepsKeepTheirPauses() {
                  qPrintable(QString("%1 ms step ran after %2 ms").arg(asked).arg(waited)));
     }
     QCOMPARE(Find<QLabel>("lblMESSAGE3")->text(), QString("ポカです！　 0点"));
+}
+
+void MainFormTest::computersPaceIsChosenAndRemembered() {
+    Seats({2, 0});
+    // A pace this program never wrote plays at the standard pace.
+    QVERIFY(QDir().mkpath(QFileInfo(ComputersPaceFile()).absolutePath()));
+    {
+        QFile stored(ComputersPaceFile());
+        QVERIFY(stored.open(QIODevice::WriteOnly));
+        stored.write("[computers]\npace=warp\n\x01\xff");
+    }
+    MAINFORM& w = Window();
+    QMenu* options = Window().menuBar()->actions()[1]->menu();
+    QAction* last = options->actions().last();
+    QVERIFY(last->menu());
+    QCOMPARE(last->text(), QString("コンピュータの速さ"));
+    const QList<QAction*> paces = last->menu()->actions();
+    QCOMPARE(paces.size(), 3);
+    const char* const captions[] = {"標準", "速い", "最速"};
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(paces[k]->text(), QString::fromUtf8(captions[k]));
+        QVERIFY(paces[k]->isCheckable());
+        QCOMPARE(paces[k]->isChecked(), k == 0);
+    }
+
+    paces[2]->trigger();
+    QVERIFY(paces[2]->isChecked());
+    QVERIFY(!paces[0]->isChecked());
+    QList<int> asked;
+    connect(&w, &MAINFORM::stepRun, [&asked](int ms, qint64) { asked.append(ms); });
+    // The computer banks 1050 at once; then the person's turn opens.
+    m_random->Faces({1, 1, 1, 5, 3, 4});
+    w.game().StartGame();
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>("cmdSAIFURU")->isEnabled(), 5000);
+    QList<int> want = {105, 130, 107};
+    for (int tick = 0; tick < 12; ++tick) want << 25;
+    want << 106 << 125 << 419;
+    QCOMPARE(asked, want);
+
+    // The choice lives in the desktop's configuration folder, not KORODA.INI.
+    m_window.reset();
+    QFile ini("KORODA.INI");
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray bytes = ini.readAll();
+    QCOMPARE(bytes.count("\r\n"), 14);
+    QVERIFY(!bytes.contains("fastest"));
+    QVERIFY(QFile::exists(m_dir->filePath("config")));
+    QVERIFY(Find<QAction>("mnuPACE_2")->isChecked());
+    QVERIFY(!Find<QAction>("mnuPACE_0")->isChecked());
+}
+
+void MainFormTest::statisticsAreKeptAndShownFromTheGameMenu() {
+    Seats({0, 0});
+    MAINFORM& w = Window();
+    MessageBoxAnswerer answer(QMessageBox::No);
+    w.game().StartGame();
+    QTRY_VERIFY(Find<QPushButton>("cmdSAIFURU")->isEnabled());
+    // あなた has 9000 already and goes out with 4000 more; 並野凡太 busts.
+    w.game().MutableState().RoundScore[1] = 9000;
+    w.game().MutableState().History[1] = {"  9000"};
+    m_random->Faces({1, 1, 1, 1, 1, 2});
+    m_random->Faces({2, 2, 3, 3, 4, 6});
+    Find<QPushButton>("cmdSAIFURU")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>("cmdYAMETORI")->isEnabled(), 5000);
+    Find<QPushButton>("cmdYAMETORI")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>("cmdSAIFURU")->isEnabled(), 5000);
+    Find<QPushButton>("cmdSAIFURU")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(answer.titles.size(), 3, 10000);
+    QCOMPARE(answer.titles[1], QString("第 1回戦　終了"));
+
+    // Kept at the end of the round, before the continue prompt.
+    QFile file(StatisticsFile::DefaultPath());
+    QVERIFY(file.fileName().startsWith(m_dir->filePath("data")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const auto saved = ParseStatistics(file.readAll());
+    QVERIFY(saved);
+    QCOMPARE(saved->at("あなた").roundsWon, 1);
+    QCOMPARE(saved->at("あなた").bestTurn, std::optional<std::int64_t>(4000));
+    QCOMPARE(saved->at("並野凡太").pokas, 1);
+    QCOMPARE(*saved, w.statistics().Table());
+
+    // The window opens from the game menu, after the score history, and holds
+    // the chain of play while it shows.
+    const QList<QAction*> game = w.menuBar()->actions()[0]->menu()->actions();
+    QCOMPARE(game[3]->objectName(), QString("mnuSEISEKI"));
+    QCOMPARE(game[3]->text(), QString("成績(&R)"));
+    Seats({1, 1});
+    LoadSettings(m_settings);
+    w.game().StartGame();
+    QVERIFY(w.StepPending());
+    int stepsWhileOpen = -1;
+    int rows = -1;
+    QSignalSpy steps(&w, &MAINFORM::stepRun);
+    testing::WhileModal<SEISEKI>([&] { game[3]->trigger(); },
+                                 [&](SEISEKI* window) {
+                                     rows =
+                                         window->findChild<QTableWidget*>("grdSEISEKI")->rowCount();
+                                     QTest::qWait(600);
+                                     stepsWhileOpen = static_cast<int>(steps.count());
+                                 });
+    QCOMPARE(rows, 2);
+    QCOMPARE(stepsWhileOpen, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(steps.count() > 0, 3000);
+}
+
+void MainFormTest::aDamagedStatisticsFileIsKeptAsideWithAMessage() {
+    const QString path = StatisticsFile::DefaultPath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+        QFile damaged(path);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("{\"format\": \"koroda-statistics\", \"vers");
+    }
+    MessageBoxAnswerer answer(QMessageBox::Ok);
+    MAINFORM& w = Window();
+    QTRY_COMPARE(answer.texts.size(), 1);
+    QCOMPARE(answer.titles[0], QString("成績"));
+    QVERIFY(answer.texts[0].contains("壊れていた"));
+    QVERIFY(w.statistics().Table().empty());
+    const QStringList aside =
+        QDir(QFileInfo(path).absolutePath()).entryList({"statistics.json.bad-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QVERIFY(answer.texts[0].contains(aside[0]));
+    // The game goes on, and the fresh table is written at exit.
+    w.close();
+    QFile fresh(path);
+    QVERIFY(fresh.open(QIODevice::ReadOnly));
+    QCOMPARE(ParseStatistics(fresh.readAll()), std::optional<StatisticsTable>(StatisticsTable{}));
 }
 
 void MainFormTest::clicksOnAComputersDiceChangeNothing() {

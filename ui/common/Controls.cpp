@@ -119,4 +119,11 @@ void SetUpMessageBox(QMessageBox& box) {
     }
 }
 
+void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                 const QString& text) {
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    SetUpMessageBox(box);
+    box.exec();
+}
+
 }  // namespace koroda::controls

@@ -6,11 +6,12 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QMessageBox>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
-class QMessageBox;
+
 
 namespace koroda::controls {
 
@@ -71,5 +72,9 @@ void FitToText(Label* label, int maxWidth = -1);
 // title bar to show its whole title beside the window's icon and buttons.
 // Call it once the box has its title, text and buttons.
 void SetUpMessageBox(QMessageBox& box);
+
+// A modal message box with one OK button, set up as above.
+void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                 const QString& text);
 
 }  // namespace koroda::controls

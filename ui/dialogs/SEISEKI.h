@@ -1,0 +1,43 @@
+#pragma once
+// The statistics window: one row per name that has played, sortable by any
+// column, and a reset that asks first. It is built afresh at every opening.
+
+#include <QDialog>
+#include <functional>
+
+#include "Statistics.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace koroda {
+
+class SEISEKI : public QDialog {
+    Q_OBJECT
+  public:
+    // reset empties the table for good (and keeps the empty table); it is
+    // called only once the user has confirmed.
+    using Reset = std::function<void()>;
+
+    // Builds the window, shows it modally and destroys it once closed.
+    static void Open(const StatisticsTable& table, Reset reset, QWidget* parent);
+
+    SEISEKI(const StatisticsTable& table, Reset reset, QWidget* parent = nullptr);
+
+    // The column heads, left to right.
+    static QStringList ColumnHeads();
+
+  private:
+    void Fill();
+    void ResetClicked();
+
+    const StatisticsTable& m_table;
+    Reset m_reset;
+    QTableWidget* m_grdSEISEKI = nullptr;
+    QLabel* m_lblNONE = nullptr;
+    QPushButton* m_cmdRESET = nullptr;
+    QPushButton* m_cmdCLOSE = nullptr;
+};
+
+}  // namespace koroda
