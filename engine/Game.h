@@ -8,21 +8,24 @@
 // generation: a new game, or a confirmed change of players, moves it on and
 // a step of the old chain is dropped when it comes due.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Board.h"
+#include "ComputerMoves.h"
 #include "GameEvents.h"
 #include "GameState.h"
 #include "Random.h"
 #include "RollJudging.h"
+#include "SeatPolicy.h"
 #include "settings/Settings.h"
 
 namespace koroda {
 
 class Game {
-public:
+  public:
     Game(Board& board, Settings& settings, Random& random);
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -36,14 +39,20 @@ public:
 
     // A person's input. Each is taken only while the person is asked for
     // exactly that input; otherwise it is ignored at once, never queued.
-    void ClickThrow();         // cmdSAIFURU
-    void ClickStop();          // cmdYAMETORI
-    void ClickDie(int slot);   // picSAI(slot), slot 0..5
+    void ClickThrow();        // cmdSAIFURU
+    void ClickStop();         // cmdYAMETORI
+    void ClickDie(int slot);  // picSAI(slot), slot 0..5
 
     // Listeners are told what happens at the table; each must outlive the
     // game or be removed first.
     void AddListener(GameEvents* listener);
     void RemoveListener(GameEvents* listener);
+
+    // A computer seat that chooses its moves by this policy instead of its
+    // temperament; nullptr gives the seat back to its temperament. The
+    // policy must outlive the game or be removed first. A person's seat
+    // ignores it.
+    void SetSeatPolicy(int seat, SeatPolicy* policy);
 
     const GameState& State() const { return state_; }
     GameState& MutableState() { return state_; }
@@ -70,8 +79,11 @@ public:
     void DecideSteady();
     void DecideNormal();
     void DecideBold();
+    // A seat with a policy: its take, then its decision, at the pace of
+    // AutoTakeMinimum and the decisions.
+    void PolicyTake();
 
-private:
+  private:
     using Step = void (Game::*)();
     enum class Awaiting { Nothing, Throw, Choice };
 
@@ -102,11 +114,14 @@ private:
     void AfterAllThroughPause();
     void TakeAllAfterPause();
     void TakeMinimumAfterPause();
-    void Decide(int column);
+    void Decide(Temperament temperament);
+    void ApplyTake(const DiceTake& take);
     void DecideSteadyAfterPause();
     void DecideNormalAfterPause();
     void DecideBoldAfterPause();
     void ThrowAgain();
+    void PolicyMoveAfterPause();
+    void PolicyDecideAfterPause();
     void ThrowLoaded(int level);
 
     Board& board_;
@@ -116,6 +131,8 @@ private:
     RollOutcome outcome_ = RollOutcome::Poka;
 
     std::vector<GameEvents*> listeners_;
+    std::array<SeatPolicy*, kSeats + 1> policies_{};
+    bool policyStops_ = false;
     std::uint32_t generation_ = 0;
     Step pending_ = nullptr;
     Awaiting awaiting_ = Awaiting::Nothing;

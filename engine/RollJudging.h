@@ -43,6 +43,15 @@ struct OutcomeInfo {
     const char* sound;
 };
 
+// What a set of three to six dice of one stored value scores.
+constexpr int SetPoints(int storedValue, int count) {
+    return storedValue * (count == 3 ? 100 : count == 4 ? 200 : count == 5 ? 400 : 1000);
+}
+// What a single die scores outside a set: a 1 (stored as 10) 100, a 5 50.
+constexpr int SinglePoints(int storedValue) {
+    return storedValue == 10 ? 100 : storedValue == 5 ? 50 : 0;
+}
+
 const OutcomeInfo& InfoOf(RollOutcome outcome);
 
 std::string OutcomeText(RollOutcome outcome, std::int16_t value);

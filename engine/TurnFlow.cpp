@@ -285,7 +285,9 @@ void Game::HandOver() {
     }
 
     const int kind = settings_.PlayKind[seat];
-    if (kind == Manual) {
+    if (kind != Manual && policies_[static_cast<std::size_t>(seat)] != nullptr) {
+        PolicyTake();
+    } else if (kind == Manual) {
         SetEnabled(Button::cmdYAMETORI, true);
         SetEnabled(Button::cmdSAIFURU, false);
         Await(Awaiting::Choice);
