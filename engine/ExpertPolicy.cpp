@@ -47,7 +47,8 @@ DiceTake TakeOf(const std::array<std::int16_t, 7>& values, int n, const UnitsTak
     std::array<int, 11> count{};
     for (int p = 1; p <= n; ++p) ++count[static_cast<std::size_t>(at(p))];
     std::int16_t setValue = 0;
-    for (std::int16_t v : {2, 3, 4, 5, 6, 10}) {
+    for (const std::int16_t v : {std::int16_t{2}, std::int16_t{3}, std::int16_t{4}, std::int16_t{5},
+                                 std::int16_t{6}, kStoredOne}) {
         if (count[static_cast<std::size_t>(v)] >= 3) setValue = v;
     }
 

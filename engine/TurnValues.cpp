@@ -99,7 +99,8 @@ ScoringUnits UnitsOf(const std::array<std::int16_t, 7>& values, std::uint8_t sco
         if (scorable & (1u << (p - 1))) ++count[static_cast<std::size_t>(values[p])];
     }
     ScoringUnits u;
-    for (std::int16_t v : {2, 3, 4, 5, 6, 10}) {
+    for (const std::int16_t v : {std::int16_t{2}, std::int16_t{3}, std::int16_t{4}, std::int16_t{5},
+                                 std::int16_t{6}, kStoredOne}) {
         if (count[static_cast<std::size_t>(v)] >= 3) {
             u.setValue = v;
             u.setCount = count[static_cast<std::size_t>(v)];

@@ -79,7 +79,9 @@ class ThrowChances {
   public:
     explicit ThrowChances(int cheatLevel);
     int CheatLevel() const { return level_; }
-    const std::vector<ThrowGroup>& Of(int dice) const { return groups_[dice]; }
+    const std::vector<ThrowGroup>& Of(int dice) const {
+        return groups_[static_cast<std::size_t>(dice)];
+    }
     // The chance that a throw of `dice` dice scores nothing.
     double NothingChance(int dice) const;
 

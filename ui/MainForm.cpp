@@ -20,6 +20,7 @@
 #include "HelpViewer.h"
 #include "Pictures.h"
 #include "SoundPlayer.h"
+#include "StrategyBoard.h"
 #include "Twips.h"
 #include "dialogs/About.h"
 #include "dialogs/IKASAMFM.h"
@@ -40,7 +41,9 @@ const QColor kLightGrey(192, 192, 192);
 const QColor kYellow(255, 255, 0);
 const QColor kLightOrange(255, 192, 128);
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // What a screen reader says of a die slot.
 QString FaceName(int face) {
@@ -91,7 +94,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& r, const QS
 
 // A picture box: the picture drawn unscaled at its top-left corner.
 class PictureBox : public QLabel {
-public:
+  public:
     PictureBox(QWidget* parent, const QString& name, const QRect& r, const QColor& background)
         : QLabel(parent) {
         setObjectName(name);
@@ -104,24 +107,26 @@ public:
 
 // A thrown die reacts to a click, as a button would: on release inside it.
 class DieSlot : public PictureBox {
-public:
+  public:
     DieSlot(QWidget* parent, const QString& name, const QRect& r, std::function<void()> onClick)
         : PictureBox(parent, name, r, kGreen), m_onClick(std::move(onClick)) {}
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
             m_onClick();
         }
     }
 
-private:
+  private:
     std::function<void()> m_onClick;
 };
 
 }  // namespace
 
-QSize MAINFORM::ClientSize() { return QSize(Px(9345), Px(6465)); }
+QSize MAINFORM::ClientSize() {
+    return QSize(Px(9345), Px(6465));
+}
 
 MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, QWidget* parent)
     : QMainWindow(parent),
@@ -154,6 +159,7 @@ MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, QWidg
 MAINFORM::~MAINFORM() {
     m_timer->stop();
     m_step = nullptr;
+    if (m_sakusen) m_game->RemoveListener(m_sakusen);
 }
 
 void MAINFORM::BuildControls() {
@@ -184,14 +190,15 @@ void MAINFORM::BuildControls() {
     auto* tray = new PictureBox(c, "Picture7", TwipsRect(840, 1560, 4095, 735), kLightGrey);
     tray->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     for (int k = 0; k < 6; ++k) {
-        m_picTORI[k] =
-            new PictureBox(c, Indexed("picTORI", k), TwipsRect(960 + 600 * k, 1680, 495, 495), kLightGrey);
+        m_picTORI[k] = new PictureBox(c, Indexed("picTORI", k),
+                                      TwipsRect(960 + 600 * k, 1680, 495, 495), kLightGrey);
     }
     auto* emptySlot = new PictureBox(c, "picTORI00", TwipsRect(4440, 1680, 495, 495), kLightGrey);
     emptySlot->setPixmap(TraySlotPicture());
     emptySlot->hide();
     for (int k = 0; k < 6; ++k) {
-        auto* face = new PictureBox(c, Indexed("picSAIME", k), TwipsRect(960 + 600 * k, 2400, 495, 495), kGreen);
+        auto* face = new PictureBox(c, Indexed("picSAIME", k),
+                                    TwipsRect(960 + 600 * k, 2400, 495, 495), kGreen);
         face->setPixmap(FacePicture(k + 1));
         face->hide();
     }
@@ -245,8 +252,9 @@ void MAINFORM::BuildControls() {
         list->setGeometry(TwipsRect(left, lower ? 3840 : 960, 1455, 1860));
         m_lstTOKTEN[i] = list;
 
-        m_lblSOUKEI[i] = MakeLabel(c, Indexed("lblSOUKEI", i),
-                                   TwipsRect(left, lower ? 5880 : 3000, 120, 225), "0", kLightOrange, base);
+        m_lblSOUKEI[i] =
+            MakeLabel(c, Indexed("lblSOUKEI", i), TwipsRect(left, lower ? 5880 : 3000, 120, 225),
+                      "0", kLightOrange, base);
         FitToText(m_lblSOUKEI[i]);
     }
 
@@ -267,13 +275,14 @@ void MAINFORM::BuildControls() {
 
 void MAINFORM::NameForScreenReaders() {
     const std::pair<QLabel*, const char*> spoken[] = {
-        {m_lblKAISEN, "回戦"},           {m_lblJUNBAN, "順番"},
-        {m_lblMESSAGE1, "手番"},         {m_lblMESSAGE2, "次にすること"},
-        {m_lblMESSAGE3, "振った結果"},   {m_lblSYOUKEI, "取り点"},
+        {m_lblKAISEN, "回戦"},           {m_lblJUNBAN, "順番"},         {m_lblMESSAGE1, "手番"},
+        {m_lblMESSAGE2, "次にすること"}, {m_lblMESSAGE3, "振った結果"}, {m_lblSYOUKEI, "取り点"},
     };
     for (const auto& [label, heading] : spoken) SetHeading(label, QString::fromUtf8(heading));
     const std::pair<QWidget*, const char*> named[] = {
-        {m_picCUP0, "サイコロのカップ"}, {m_cmdSAIFURU, "サイ振る"}, {m_cmdYAMETORI, "やめて取る"},
+        {m_picCUP0, "サイコロのカップ"},
+        {m_cmdSAIFURU, "サイ振る"},
+        {m_cmdYAMETORI, "やめて取る"},
     };
     for (const auto& [widget, name] : named) widget->setAccessibleName(QString::fromUtf8(name));
     m_client->findChild<QWidget*>("Picture7")->setAccessibleName("取ったサイコロの台");
@@ -306,7 +315,8 @@ void MAINFORM::BuildMenus() {
     QAction* start = add(file, "mnuKAISI", "ゲーム開始(&S)");
     start->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(start, &QAction::triggered, this, &MAINFORM::StartGameCommand);
-    connect(add(file, "mnuNINZU", "ゲームの人数(&N)"), &QAction::triggered, this, &MAINFORM::PlayersCommand);
+    connect(add(file, "mnuNINZU", "ゲームの人数(&N)"), &QAction::triggered, this,
+            &MAINFORM::PlayersCommand);
     connect(add(file, "mnuHYOJI", "総得点表示(&D)"), &QAction::triggered, this,
             &MAINFORM::ScoreHistoryCommand);
     separator(file, "mnuSEP");
@@ -319,6 +329,9 @@ void MAINFORM::BuildMenus() {
     connect(m_mnuSOUND, &QAction::triggered, this, &MAINFORM::SoundCommand);
     connect(add(options, "mnuIKASAMA", "いかさま設定(&I)"), &QAction::triggered, this,
             &MAINFORM::CheatCommand);
+    m_mnuSAKUSEN = add(options, "mnuSAKUSEN", "作戦ボード(&B)");
+    m_mnuSAKUSEN->setCheckable(true);
+    connect(m_mnuSAKUSEN, &QAction::triggered, this, &MAINFORM::StrategyBoardCommand);
 
     QMenu* help = menuBar()->addMenu("ﾍﾙﾌﾟ(&H)");
     help->setObjectName(QStringLiteral("mnuHELP"));
@@ -342,23 +355,37 @@ void MAINFORM::SetText(Text element, const std::string& text) {
             SetSpokenText(m_lblJUNBAN, Q(text));
             FitToText(m_lblJUNBAN);
             break;
-        case Text::lblMESSAGE1: SetSpokenText(m_lblMESSAGE1, Q(text)); break;
-        case Text::lblMESSAGE2: SetSpokenText(m_lblMESSAGE2, Q(text)); break;
-        case Text::lblMESSAGE3: SetSpokenText(m_lblMESSAGE3, Q(text)); break;
-        case Text::lblSYOUKEI: SetSpokenText(m_lblSYOUKEI, Q(text)); break;
-        case Text::lblSOTEN: m_soten->SetTotals(Q(text)); break;
+        case Text::lblMESSAGE1:
+            SetSpokenText(m_lblMESSAGE1, Q(text));
+            break;
+        case Text::lblMESSAGE2:
+            SetSpokenText(m_lblMESSAGE2, Q(text));
+            break;
+        case Text::lblMESSAGE3:
+            SetSpokenText(m_lblMESSAGE3, Q(text));
+            break;
+        case Text::lblSYOUKEI:
+            SetSpokenText(m_lblSYOUKEI, Q(text));
+            break;
+        case Text::lblSOTEN:
+            m_soten->SetTotals(Q(text));
+            break;
     }
 }
 
 void MAINFORM::SetSeatText(SeatText element, int index, const std::string& text) {
     if (index < 0 || index > 3) return;
     switch (element) {
-        case SeatText::Name: m_text[index]->setText(Q(text)); break;
+        case SeatText::Name:
+            m_text[index]->setText(Q(text));
+            break;
         case SeatText::Total:
             SetSpokenText(m_lblSOUKEI[index], Q(text));
             FitToText(m_lblSOUKEI[index]);
             break;
-        case SeatText::ColumnHead: m_soten->SetColumnHead(index, Q(text)); break;
+        case SeatText::ColumnHead:
+            m_soten->SetColumnHead(index, Q(text));
+            break;
     }
 }
 
@@ -375,7 +402,8 @@ void MAINFORM::ShowDie(DieRow row, int slot, int face) {
     if (row == DieRow::picSAI) {
         m_saiFace[slot] = face;
         m_picSAI[slot]->setPixmap(face == kNoFace ? NoDiePicture() : FacePicture(face));
-        m_picSAI[slot]->setAccessibleName(QStringLiteral("サイコロ%1: ").arg(slot + 1) + FaceName(face));
+        m_picSAI[slot]->setAccessibleName(QStringLiteral("サイコロ%1: ").arg(slot + 1) +
+                                          FaceName(face));
     } else {
         m_picTORI[slot]->setPixmap(face == kNoFace ? TraySlotPicture() : FacePicture(face));
         m_picTORI[slot]->setAccessibleName(QStringLiteral("取ったサイコロ%1: ").arg(slot + 1) +
@@ -383,7 +411,9 @@ void MAINFORM::ShowDie(DieRow row, int slot, int face) {
     }
 }
 
-bool MAINFORM::IsDieSlotEmpty(int slot) const { return m_saiFace[slot] == kNoFace; }
+bool MAINFORM::IsDieSlotEmpty(int slot) const {
+    return m_saiFace[slot] == kNoFace;
+}
 
 void MAINFORM::ShowSeat(int index, bool visible) {
     if (index < 0 || index > 3) return;
@@ -412,7 +442,9 @@ void MAINFORM::AppendToList(List list, int index, const std::string& entry) {
     history->scrollToBottom();
 }
 
-void MAINFORM::ShowCupFrame(int frame) { m_picCUP0->setPixmap(CupPicture(frame)); }
+void MAINFORM::ShowCupFrame(int frame) {
+    m_picCUP0->setPixmap(CupPicture(frame));
+}
 
 void MAINFORM::Inform(const std::string& text, Icon icon, const std::string& title) {
     QMessageBox box(icon == Icon::Information ? QMessageBox::Information : QMessageBox::Warning,
@@ -426,9 +458,13 @@ bool MAINFORM::AskYesNo(const std::string& text, const std::string& title) {
     return box.exec() == QMessageBox::Yes;
 }
 
-void MAINFORM::ShowScoreHistory() { m_soten->ShowModal(); }
+void MAINFORM::ShowScoreHistory() {
+    m_soten->ShowModal();
+}
 
-void MAINFORM::PlayWave(const std::string& name) { m_sound.Play(Q(name)); }
+void MAINFORM::PlayWave(const std::string& name) {
+    m_sound.Play(Q(name));
+}
 
 void MAINFORM::After(int ms, std::function<void()> step) {
     m_step = std::move(step);
@@ -486,7 +522,9 @@ void MAINFORM::TakeDieByKey(int slot) {
 
 // --- menu commands ---
 
-void MAINFORM::StartGameCommand() { m_game->StartGame(); }
+void MAINFORM::StartGameCommand() {
+    m_game->StartGame();
+}
 
 void MAINFORM::PlayersCommand() {
     m_settings.DialogCancelled = kFalse;
@@ -513,11 +551,28 @@ void MAINFORM::CheatCommand() {
     ResumeSteps();
 }
 
+void MAINFORM::StrategyBoardCommand(bool open) {
+    if (!m_sakusen) {
+        // Built at its first opening and kept for the run, so that it opens
+        // again where it was left.
+        m_sakusen = new SAKUSEN(*m_game, m_settings, this);
+        m_game->AddListener(m_sakusen);
+        connect(m_sakusen, &SAKUSEN::closed, this, [this] { m_mnuSAKUSEN->setChecked(false); });
+    }
+    m_mnuSAKUSEN->setChecked(open);
+    if (open) {
+        m_sakusen->show();
+        m_sakusen->raise();
+        m_sakusen->activateWindow();
+    } else {
+        m_sakusen->close();
+    }
+}
+
 void MAINFORM::HelpCommand() {
     if (!m_help) m_help = new HelpViewer(this);
     if (!m_help->Open()) {
-        QMessageBox::information(this, "ヘルプ",
-                                 "ヘルプファイル KORODA.HLP が見つかりません。");
+        QMessageBox::information(this, "ヘルプ", "ヘルプファイル KORODA.HLP が見つかりません。");
     }
 }
 

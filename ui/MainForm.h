@@ -26,16 +26,19 @@ namespace koroda {
 
 class SoundPlayer;
 class SOTEN;
+class SAKUSEN;
 class HelpViewer;
 
 class MAINFORM : public QMainWindow, public Board {
     Q_OBJECT
-public:
+  public:
     MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, QWidget* parent = nullptr);
     ~MAINFORM() override;
 
     Game& game() { return *m_game; }
     SOTEN* scoreHistory() { return m_soten; }
+    // The strategy board, once it has been opened in this run.
+    SAKUSEN* strategyBoard() { return m_sakusen; }
     // The client area's size in pixels: 9345 x 6465 twips.
     static QSize ClientSize();
 
@@ -58,25 +61,27 @@ public:
 
     bool StepPending() const { return static_cast<bool>(m_step); }
 
-signals:
+  signals:
     // A pending step has come due: how long it was asked to wait and how long
     // it really waited, in milliseconds.
     void stepRun(int requestedMs, qint64 waitedMs);
 
-public slots:
+  public slots:
     // The menu commands.
     void StartGameCommand();
     void PlayersCommand();
     void ScoreHistoryCommand();
     void SoundCommand();
     void CheatCommand();
+    // Opens or closes the strategy board; it never holds the chain of play.
+    void StrategyBoardCommand(bool open);
     void HelpCommand();
     void AboutCommand();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void BuildControls();
     void BuildMenus();
     void NameForScreenReaders();
@@ -108,6 +113,8 @@ private:
     std::array<QListWidget*, 4> m_lstTOKTEN{};
     std::array<QLabel*, 4> m_lblSOUKEI{};
     QAction* m_mnuSOUND = nullptr;
+    QAction* m_mnuSAKUSEN = nullptr;
+    SAKUSEN* m_sakusen = nullptr;
     SOTEN* m_soten = nullptr;
     QPointer<HelpViewer> m_help;
 

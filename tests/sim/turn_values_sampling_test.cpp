@@ -51,11 +51,11 @@ class Sampler final : public GameEvents {
     Tally opening;
 
   private:
-    double Exact(bool opened, std::int32_t held) {
+    double Exact(bool wasOpened, std::int32_t held) {
         // With fair dice nothing depends on the score held.
         if (level_ == 0) held = 0;
-        auto& kept = values_[{opened, held}];
-        if (!kept) kept = std::make_unique<TurnValues>(level_, player_, opened, held);
+        auto& kept = values_[{wasOpened, held}];
+        if (!kept) kept = std::make_unique<TurnValues>(level_, player_, wasOpened, held);
         return kept->Turn();
     }
 
