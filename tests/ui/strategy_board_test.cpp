@@ -186,7 +186,9 @@ void StrategyBoardTest::openingOrClosingChangesNothingInTheGame() {
     // The computer plays on to the person's turn.
     QTRY_VERIFY_WITH_TIMEOUT(w.game().AwaitingPerson(), 20000);
     const GameState waiting = w.game().State();
-    OpenBoard();
+    // Opened in the middle of a turn, it shows the turn at once.
+    SAKUSEN* board = OpenBoard();
+    QCOMPARE(Line(board, "lblSAI"), QString("振るサイコロ：6個"));
     QTest::qWait(50);
     MenuEntry()->trigger();
     QVERIFY(w.game().AwaitingPerson());
