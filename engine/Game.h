@@ -8,17 +8,20 @@
 // generation: a new game, or a confirmed change of players, moves it on and
 // a step of the old chain is dropped when it comes due.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Board.h"
+#include "ComputerMoves.h"
 #include "GameEvents.h"
 #include "GameState.h"
 #include "NumText.h"
 #include "Pace.h"
 #include "Random.h"
 #include "RollJudging.h"
+#include "SeatPolicy.h"
 #include "settings/Settings.h"
 
 namespace koroda {
@@ -47,11 +50,19 @@ class Game {
     void AddListener(GameEvents* listener);
     void RemoveListener(GameEvents* listener);
 
+    // A computer seat that chooses its moves by this policy instead of its
+    // temperament; nullptr gives the seat back to its temperament. The
+    // policy must outlive the game or be removed first. A person's seat
+    // ignores it.
+    void SetSeatPolicy(int seat, SeatPolicy* policy);
+
     const GameState& State() const { return state_; }
     GameState& MutableState() { return state_; }
     std::uint32_t Generation() const { return generation_; }
     // Whether the chain of play has stopped for a person's throw or choice.
     bool AwaitingPerson() const { return awaiting_ != Awaiting::Nothing; }
+    // Whether the person is to take dice, throw the rest or stop (rather than throw).
+    bool AwaitingChoice() const { return awaiting_ == Awaiting::Choice; }
     bool Shaking() const { return shaking_; }
     // The pause of ms just asked of the board, at the computers' pace when it
     // belongs to a computer's turn: the opening pause of NextTurn belongs to
@@ -73,6 +84,9 @@ class Game {
     void DecideSteady();
     void DecideNormal();
     void DecideBold();
+    // A seat with a policy: its take, then its decision, at the pace of
+    // AutoTakeMinimum and the decisions.
+    void PolicyTake();
 
   private:
     using Procedure = void (Game::*)();
@@ -123,11 +137,14 @@ class Game {
     void HandOver();
     void TakeAllAfterPause();
     void TakeMinimumAfterPause();
-    void Decide(int column);
+    void Decide(Temperament temperament);
+    void ApplyTake(const DiceTake& take);
     void DecideSteadyAfterPause();
     void DecideNormalAfterPause();
     void DecideBoldAfterPause();
     void ThrowAgain();
+    void PolicyMoveAfterPause();
+    void PolicyDecideAfterPause();
     void ThrowLoaded(int level);
 
     Board& board_;
@@ -139,6 +156,8 @@ class Game {
     RollOutcome outcome_ = RollOutcome::Poka;
 
     std::vector<GameEvents*> listeners_;
+    std::array<SeatPolicy*, kSeats + 1> policies_{};
+    bool policyStops_ = false;
     std::uint32_t generation_ = 0;
     Procedure pending_ = nullptr;
     Awaiting awaiting_ = Awaiting::Nothing;

@@ -14,6 +14,11 @@ inline constexpr std::int16_t kStoredOne = 10;
 
 // A seat opens in a round with its first banked turn, which must bring this much.
 inline constexpr int kOpeningMinimum = 500;
+// A seat with loaded dice whose subtotal passes this on an all-through throw
+// is caught and loses its round score.
+inline constexpr int kCheatLimit = 13000;
+// What a OnePoka costs the round score.
+inline constexpr int kOnePokaCost = 1000;
 
 constexpr int FaceOf(std::int16_t value) { return value == kStoredOne ? 1 : value; }
 constexpr std::int16_t StoredValueOf(int face) {

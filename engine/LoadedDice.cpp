@@ -1,6 +1,8 @@
 // Loaded dice: levels 1 to 4 favour the scoring faces 1 and 5, and level 4
 // sometimes hands the seat a whole pattern at once.
 
+#include "LoadedDice.h"
+
 #include <array>
 
 #include "Game.h"
@@ -59,6 +61,27 @@ void Game::ThrowLoaded(int level) {
 
     const LoadedTable& table = kLoaded[level];
     for (int p = 1; p <= n; ++p) show(p, table.face[Draw(random_, table.drawFrom)]);
+}
+
+double FaceChance(int level, int face) {
+    const LoadedTable& table = kLoaded[level >= 1 && level <= 4 ? level : 0];
+    int draws = 0;
+    for (int v = 1; v <= table.drawFrom; ++v)
+        draws += table.face[static_cast<std::size_t>(v)] == face;
+    return static_cast<double>(draws) / table.drawFrom;
+}
+
+// The chances of the branches that ThrowLoaded takes on its draw b.
+PatternChances LoadedPatterns(int level, int n) {
+    PatternChances c;
+    if (level != 4) return c;
+    const double one = 1.0 / kSpecialDraw;
+    if (n >= 3) c.allAlike = one;
+    if (n == 6) {
+        c.threePairs = 2 * one;
+        c.straight = 2 * one;
+    }
+    return c;
 }
 
 }  // namespace koroda

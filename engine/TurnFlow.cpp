@@ -16,8 +16,7 @@ constexpr int kComputerRollPause = 427;
 constexpr int kComputerRearmPause = 423;
 constexpr int kComputerResultPause = 1000;
 constexpr int kSixOfAKindFanfareGap = 1500;
-// A seat with loaded dice that gathers more than this in one turn is caught.
-constexpr int kCheatLimit = 13000;
+// A seat whose round score reaches this goes out.
 constexpr int kGoingOut = 10000;
 }  // namespace
 
@@ -281,9 +280,9 @@ void Game::HandOver() {
             }
             return;
         case RollOutcome::OnePoka:
-            s.RoundScore[seat] -= 1000;
+            s.RoundScore[seat] -= kOnePokaCost;
             AppendHistory(seat);
-            Tell(&GameEvents::TurnEnded, seat, TurnEnd::OnePoka, std::int32_t{-1000});
+            Tell(&GameEvents::TurnEnded, seat, TurnEnd::OnePoka, std::int32_t{-kOnePokaCost});
             if (s.RoundLeader != 0) {
                 EndTurn();
             } else if (IsComputer()) {
@@ -297,7 +296,9 @@ void Game::HandOver() {
     }
 
     const int kind = settings_.PlayKind[seat];
-    if (kind == Manual) {
+    if (kind != Manual && policies_[static_cast<std::size_t>(seat)] != nullptr) {
+        PolicyTake();
+    } else if (kind == Manual) {
         SetEnabled(Button::cmdYAMETORI, true);
         SetEnabled(Button::cmdSAIFURU, false);
         Await(Awaiting::Choice);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <thread>
 
+#include "ExpertPolicy.h"
 #include "Game.h"
 #include "SilentBoard.h"
 #include "TableInvariants.h"
@@ -27,7 +28,14 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
 
     SilentBoard board;
     SeededRandom random(seed);
+    ExpertPolicy expert;
     Game game(board, settings, random);
+    for (int seat = 1; seat <= count; ++seat) {
+        if (seats[seat - 1].kind != kExpertSeat) continue;
+        // Any computer kind hands the throw over; the policy chooses.
+        settings.PlayKind[seat] = AutoNormal;
+        game.SetSeatPolicy(seat, &expert);
+    }
     const GameState& s = game.State();
 
     SimResult result;

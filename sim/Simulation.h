@@ -11,8 +11,12 @@
 
 namespace koroda {
 
+// A seat kind beside the temperaments: the expert, which plays every throw
+// by the exact turn values.
+inline constexpr std::int16_t kExpertSeat = 100;
+
 struct SeatSetup {
-    std::int16_t kind;   // AutoNormal, AutoSteady or AutoBold
+    std::int16_t kind;   // AutoNormal, AutoSteady, AutoBold or kExpertSeat
     std::int16_t cheat;  // 0 to 4
 };
 

@@ -3,6 +3,7 @@
 //
 //   koroda-sim [--rounds N] [--seats K,K[,K[,K]]] [--cheat L,L[,L[,L]]] [--seed S]
 //              [--jobs N] [--csv]
+//   koroda-sim --turn-values [--cheat L]
 
 #include <sched.h>
 #include <sys/resource.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "Simulation.h"
+#include "TurnValuesReport.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -28,9 +30,11 @@ using koroda::SeatSetup;
 constexpr const char* kUsage =
     "usage: koroda-sim [--rounds N] [--seats K,K[,K[,K]]] [--cheat L,L[,L[,L]]] [--seed S] "
     "[--jobs N] [--csv]\n"
-    "  K is normal, steady or bold; L is a cheat level from 0 to 4, one per seat.\n"
+    "       koroda-sim --turn-values [--cheat L]\n"
+    "  K is normal, steady, bold or expert; L is a cheat level from 0 to 4, one per seat.\n"
     "  --jobs plays the rounds on N tables at once, one thread each, with seeds\n"
     "  derived from the seed; the same seed and jobs give the same result.\n"
+    "  --turn-values prints the exact value of a turn for each kind at one level.\n"
     "  Defaults: 10000 rounds, seats normal,steady,bold, fair dice, a seed from the clock,\n"
     "  a job for every core the program may run on.\n";
 
@@ -46,6 +50,7 @@ constexpr Kind kKinds[] = {
     {"normal", koroda::AutoNormal},
     {"steady", koroda::AutoSteady},
     {"bold", koroda::AutoBold},
+    {"expert", koroda::kExpertSeat},
 };
 
 std::string_view KindName(std::int16_t value) {
@@ -62,6 +67,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::optional<unsigned> jobs;
     bool csv = false;
+    bool turnValues = false;
 };
 
 // The cores this process may run on, which taskset may have narrowed.
@@ -120,6 +126,8 @@ Options Parse(int argc, char** argv) {
 
         if (arg == "--csv" && !hasValue) {
             o.csv = true;
+        } else if (arg == "--turn-values" && !hasValue) {
+            o.turnValues = true;
         } else if (arg == "--rounds") {
             const std::string_view v = takeValue();
             const auto n = ParseNumber<std::uint64_t>(v);
@@ -135,7 +143,7 @@ Options Parse(int argc, char** argv) {
                 for (const Kind& k : kKinds) {
                     if (k.name == item) found = &k;
                 }
-                if (!found) throw bad(v, "each seat is normal, steady or bold");
+                if (!found) throw bad(v, "each seat is normal, steady, bold or expert");
                 o.kinds.push_back(found->value);
             }
             if (o.kinds.size() < 2 || o.kinds.size() > 4) throw bad(v, "two to four seats");
@@ -167,6 +175,11 @@ Options Parse(int argc, char** argv) {
             throw BadArgument{"unknown argument '" + std::string(argv[i]) + "'"};
         }
     }
+    if (o.turnValues) {
+        if (o.cheats.size() > 1) throw BadArgument{"bad --cheat: --turn-values takes one level"};
+        if (o.cheats.empty()) o.cheats.push_back(0);
+        return o;
+    }
     if (!cheatGiven) {
         o.cheats.assign(o.kinds.size(), 0);
     } else if (o.cheats.size() != o.kinds.size()) {
@@ -191,6 +204,10 @@ int main(int argc, char** argv) {
     } catch (const BadArgument& e) {
         std::fprintf(stderr, "koroda-sim: %s\n", e.message.c_str());
         return 2;
+    }
+    if (o.turnValues) {
+        koroda::PrintTurnValues(o.cheats.front(), stdout);
+        return 0;
     }
     const std::uint64_t seed =
         o.seed ? *o.seed

@@ -24,6 +24,7 @@
 #include "Pictures.h"
 #include "SoundPlayer.h"
 #include "StatisticsKeeper.h"
+#include "StrategyBoard.h"
 #include "Twips.h"
 #include "dialogs/About.h"
 #include "dialogs/IKASAMFM.h"
@@ -162,6 +163,7 @@ MAINFORM::~MAINFORM() {
     m_timer->stop();
     m_step = {};
     m_shakeDone = {};
+    if (m_sakusen) m_game->RemoveListener(m_sakusen);
 }
 
 void MAINFORM::BuildControls() {
@@ -338,6 +340,9 @@ void MAINFORM::BuildMenus() {
     connect(m_mnuSOUND, &QAction::triggered, this, &MAINFORM::SoundCommand);
     connect(add(options, "mnuIKASAMA", "いかさま設定(&I)"), &QAction::triggered, this,
             &MAINFORM::CheatCommand);
+    m_mnuSAKUSEN = add(options, "mnuSAKUSEN", "作戦ボード(&B)");
+    m_mnuSAKUSEN->setCheckable(true);
+    connect(m_mnuSAKUSEN, &QAction::triggered, this, &MAINFORM::StrategyBoardCommand);
     BuildPaceMenu(options);
 
     QMenu* help = menuBar()->addMenu("ﾍﾙﾌﾟ(&H)");
@@ -604,6 +609,24 @@ void MAINFORM::CheatCommand() {
     HoldSteps();
     IKASAMFM::Open(m_settings, this);
     ResumeSteps();
+}
+
+void MAINFORM::StrategyBoardCommand(bool open) {
+    if (!m_sakusen) {
+        // Built at its first opening and kept for the run, so that it opens
+        // again where it was left.
+        m_sakusen = new SAKUSEN(*m_game, m_settings, this);
+        m_game->AddListener(m_sakusen);
+        connect(m_sakusen, &SAKUSEN::closed, this, [this] { m_mnuSAKUSEN->setChecked(false); });
+    }
+    m_mnuSAKUSEN->setChecked(open);
+    if (open) {
+        m_sakusen->show();
+        m_sakusen->raise();
+        m_sakusen->activateWindow();
+    } else {
+        m_sakusen->close();
+    }
 }
 
 void MAINFORM::HelpCommand() {

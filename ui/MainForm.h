@@ -31,6 +31,7 @@ class Label;
 class SoundPlayer;
 class StatisticsKeeper;
 class SOTEN;
+class SAKUSEN;
 class HelpViewer;
 
 class MAINFORM : public QMainWindow, public Board {
@@ -42,6 +43,8 @@ class MAINFORM : public QMainWindow, public Board {
     Game& game() { return *m_game; }
     SOTEN* scoreHistory() { return m_soten; }
     StatisticsKeeper& statistics() { return *m_statistics; }
+    // The strategy board, once it has been opened in this run.
+    SAKUSEN* strategyBoard() { return m_sakusen; }
     // The client area's size in pixels: 9345 x 6465 twips.
     static QSize ClientSize();
 
@@ -84,6 +87,8 @@ class MAINFORM : public QMainWindow, public Board {
     void StatisticsCommand();
     void SoundCommand();
     void CheatCommand();
+    // Opens or closes the strategy board; it never holds the chain of play.
+    void StrategyBoardCommand(bool open);
     void HelpCommand();
     void AboutCommand();
     void PaceCommand(Pace pace);
@@ -133,6 +138,8 @@ class MAINFORM : public QMainWindow, public Board {
     std::array<controls::Label*, 4> m_lblSOUKEI{};
     QAction* m_mnuSOUND = nullptr;
     Pace m_pace = Pace::Standard;
+    QAction* m_mnuSAKUSEN = nullptr;
+    SAKUSEN* m_sakusen = nullptr;
     SOTEN* m_soten = nullptr;
     QPointer<HelpViewer> m_help;
 

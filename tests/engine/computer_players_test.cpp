@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "ExpertPolicy.h"
 
 namespace koroda::testing {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 constexpr int kThrowsAgain = -1;
 
 class ComputerPlayersTest : public EngineTest {
-protected:
+  protected:
     // Seat 1 of the given kind, in the middle of its turn.
     void Seat(std::int16_t kind, bool opened, std::int32_t subtotal, int taken) {
         Seats({kind, Manual});
@@ -128,6 +129,63 @@ TEST_F(ComputerPlayersTest, Moves) {
         EXPECT_EQ(Decision(), c.decision);
         board.CancelPending();
     }
+}
+
+// A seat with a policy takes and decides as the policy says, at the pace of
+// AutoTakeMinimum and the decisions; without one it plays its temperament.
+TEST_F(ComputerPlayersTest, APolicySeatPlaysItsOwnMoves) {
+    ExpertPolicy expert;
+    struct Case {
+        int level;
+        std::int32_t subtotal;
+        int taken;
+        std::vector<int> faces;
+        std::vector<int> order;
+        int decision;
+    };
+    const Case cases[] = {
+        // The expert keeps one 5 of two and throws five dice, where a normal
+        // seat would too but a steady one takes both.
+        {0, 0, 0, {5, 5, 2, 3, 4, 6}, {1}, kThrowsAgain},
+        // Above the cheat limit the last die is not worth the penalty.
+        {1, 13000, 4, {1, 3}, {1}, 13100},
+        // At the start of a turn the set of 2s, a 1 and a 5 are worth less
+        // than the 1 with five dice to throw; at 5000 after an all-through
+        // the expert takes them all and banks.
+        {0, 0, 0, {2, 2, 2, 1, 5, 3}, {4}, kThrowsAgain},
+        {0, 5000, 0, {2, 2, 2, 1, 5, 3}, {1, 2, 3, 4, 5}, 5350},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subtotal);
+        Seat(AutoNormal, true, c.subtotal, c.taken);
+        settings.CheatLevel[1] = static_cast<std::int16_t>(c.level);
+        game.SetSeatPolicy(1, &expert);
+        for (std::size_t i = 0; i < c.faces.size(); ++i) {
+            S().DieValue[i + 1] = StoredValueOf(c.faces[i]);
+            board.ShowDie(DieRow::picSAI, static_cast<int>(i), c.faces[i]);
+        }
+        S().DiceToRoll = static_cast<std::int16_t>(c.faces.size());
+        game.JudgeRoll();
+        EXPECT_EQ(board.PendingDelay(), 500);
+        board.RunNext();
+        EXPECT_EQ(game.State().TakenCount, c.taken + static_cast<int>(c.order.size()));
+        for (int p : c.order) EXPECT_EQ(board.die(DieRow::picSAI, p - 1), kNoFace) << p;
+        EXPECT_EQ(Decision(), c.decision);
+        board.CancelPending();
+    }
+
+    game.SetSeatPolicy(1, nullptr);
+    Seat(AutoNormal, true, 0, 0);
+    for (int p = 1; p <= 6; ++p) {
+        const int face = std::vector<int>{2, 2, 2, 1, 5, 3}[static_cast<std::size_t>(p - 1)];
+        S().DieValue[p] = StoredValueOf(face);
+        board.ShowDie(DieRow::picSAI, p - 1, face);
+    }
+    S().DiceToRoll = 6;
+    game.JudgeRoll();
+    board.RunNext();
+    EXPECT_EQ(game.State().TakenCount, 4);  // the set and the 1: AutoTakeMinimum
+    EXPECT_EQ(Decision(), kThrowsAgain);
 }
 
 // The subtotal each temperament needs to stop, by the number of dice aside.

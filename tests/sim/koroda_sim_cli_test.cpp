@@ -69,6 +69,8 @@ TEST(KorodaSimCommandLine, ABadArgumentIsNamedAndExitsWith2) {
         {"--jobs two", "--jobs"},
         {"--jobs", "--jobs"},
         {"--fast", "--fast"},
+        {"--turn-values --cheat 1,2", "--cheat"},
+        {"--turn-values --cheat 5", "--cheat"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -156,6 +158,36 @@ TEST(KorodaSimCommandLine, TheTableReadsAsATable) {
     int rows = 0;
     for (const std::string& line : o.out) rows += std::regex_match(line, seat);
     EXPECT_EQ(rows, 2);
+}
+
+// The expert's exact values against each temperament's, and its stopping
+// points, at one level; the expert plays at the table like any other seat.
+TEST(KorodaSimCommandLine, TurnValuesAndAnExpertSeat) {
+    const Outcome o = Sim("--turn-values --cheat 2");
+    ASSERT_EQ(o.status, 0);
+    ASSERT_EQ(o.out.size(), 8u);
+    EXPECT_NE(o.out[0].find("cheat level 2"), std::string::npos) << o.out[0];
+    const char* kinds[] = {"expert", "steady", "normal", "bold"};
+    const std::regex value(R"((\w+)\s+(-?\d+\.\d\d)\s+(-?\d+\.\d\d))");
+    double expert = 0;
+    for (int i = 0; i < 4; ++i) {
+        std::smatch m;
+        const std::string& line = o.out[2 + static_cast<std::size_t>(i)];
+        ASSERT_TRUE(std::regex_match(line, m, value)) << line;
+        EXPECT_EQ(m[1], kinds[i]);
+        if (i == 0) expert = std::stod(m[2]);
+        // No temperament plays better than the best play.
+        EXPECT_LE(std::stod(m[2]), expert) << line;
+    }
+    const std::regex stops(R"(expert stops \((opened|opening)\) from.*(  [1-5]: \d+){5})");
+    EXPECT_TRUE(std::regex_match(o.out[6], stops)) << o.out[6];
+    EXPECT_TRUE(std::regex_match(o.out[7], stops)) << o.out[7];
+
+    const Outcome table = Sim("--rounds 200 --seats expert,bold --cheat 0,1 --seed 5 --csv");
+    ASSERT_EQ(table.status, 0);
+    ASSERT_EQ(table.out.size(), 4u);
+    EXPECT_EQ(Split(table.out[1])[1], "expert");
+    EXPECT_EQ(Split(table.out[2])[1], "bold");
 }
 
 }  // namespace
