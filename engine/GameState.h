@@ -20,7 +20,9 @@ inline constexpr int kCheatLimit = 13000;
 // What a OnePoka costs the round score.
 inline constexpr int kOnePokaCost = 1000;
 
-constexpr int FaceOf(std::int16_t value) { return value == kStoredOne ? 1 : value; }
+constexpr int FaceOf(std::int16_t value) {
+    return value == kStoredOne ? 1 : value;
+}
 constexpr std::int16_t StoredValueOf(int face) {
     return static_cast<std::int16_t>(face == 1 ? kStoredOne : face);
 }

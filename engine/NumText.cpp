@@ -5,7 +5,9 @@
 namespace koroda {
 
 namespace {
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // Byte offset of the character with the given index (or the end).
 std::size_t OffsetOfChar(std::string_view text, std::size_t index) {

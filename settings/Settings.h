@@ -41,7 +41,8 @@ inline constexpr int kSeats = 4;
 struct SettingsDefaults {
     std::int16_t SoundOn = kTrue;
     std::int16_t PlayerCount = 2;
-    std::array<const char*, kSeats + 1> PlayerName{"", "あなた", "並野凡太", "堅物岩子", "捨鉢一八"};
+    std::array<const char*, kSeats + 1> PlayerName{"", "あなた", "並野凡太", "堅物岩子",
+                                                   "捨鉢一八"};
     std::array<std::int16_t, kSeats + 1> PlayKind{0, Manual, AutoNormal, AutoSteady, AutoBold};
     std::array<std::int16_t, kSeats + 1> CheatLevel{0, 0, 0, 0, 0};
 };

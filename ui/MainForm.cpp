@@ -262,8 +262,9 @@ void MAINFORM::BuildControls() {
         list->setGeometry(TwipsRect(left, lower ? 3840 : 960, 1455, 1860));
         m_lstTOKTEN[i] = list;
 
-        m_lblSOUKEI[i] = MakeLabel(c, Indexed("lblSOUKEI", i),
-                                   TwipsRect(left, lower ? 5880 : 3000, 120, 225), "0", kLightOrange, base);
+        m_lblSOUKEI[i] =
+            MakeLabel(c, Indexed("lblSOUKEI", i), TwipsRect(left, lower ? 5880 : 3000, 120, 225),
+                      "0", kLightOrange, base);
         // Under its own history list.
         FitToText(m_lblSOUKEI[i], Px(1455));
     }
@@ -383,10 +384,18 @@ void MAINFORM::SetText(Text element, const std::string& text) {
         case Text::lblJUNBAN:
             SetSpokenText(m_lblJUNBAN, Q(text));
             break;
-        case Text::lblMESSAGE1: SetSpokenText(m_lblMESSAGE1, Q(text)); break;
-        case Text::lblMESSAGE2: SetSpokenText(m_lblMESSAGE2, Q(text)); break;
-        case Text::lblMESSAGE3: SetSpokenText(m_lblMESSAGE3, Q(text)); break;
-        case Text::lblSYOUKEI: SetSpokenText(m_lblSYOUKEI, Q(text)); break;
+        case Text::lblMESSAGE1:
+            SetSpokenText(m_lblMESSAGE1, Q(text));
+            break;
+        case Text::lblMESSAGE2:
+            SetSpokenText(m_lblMESSAGE2, Q(text));
+            break;
+        case Text::lblMESSAGE3:
+            SetSpokenText(m_lblMESSAGE3, Q(text));
+            break;
+        case Text::lblSYOUKEI:
+            SetSpokenText(m_lblSYOUKEI, Q(text));
+            break;
         case Text::lblSOTEN:
             ScoreHistoryFeed(*m_soten).SetText(element, text);
             break;
@@ -632,7 +641,8 @@ void MAINFORM::StrategyBoardCommand(bool open) {
 void MAINFORM::HelpCommand() {
     if (!m_help) m_help = new HelpViewer(this);
     if (!m_help->Open()) {
-        controls::ShowMessage(this, QMessageBox::Information, "ヘルプ", "ヘルプファイル KORODA.HLP が見つかりません。");
+        controls::ShowMessage(this, QMessageBox::Information, "ヘルプ",
+                              "ヘルプファイル KORODA.HLP が見つかりません。");
     }
 }
 
@@ -647,8 +657,8 @@ void MAINFORM::PaceCommand(Pace pace) {
     m_pace = pace;
     if (!SaveComputersPace(pace)) {
         controls::ShowMessage(this, QMessageBox::Warning, "設定を保存できません",
-                             "コンピュータの速さを保存できませんでした。\n"
-                             "次に起動したときは前の速さに戻ります。");
+                              "コンピュータの速さを保存できませんでした。\n"
+                              "次に起動したときは前の速さに戻ります。");
     }
 }
 
@@ -658,8 +668,8 @@ void MAINFORM::closeEvent(QCloseEvent* event) {
     CancelPending();
     if (!m_statistics->SaveAtExit()) {
         controls::ShowMessage(this, QMessageBox::Warning, "成績を保存できません",
-                             "成績ファイルを書き込めませんでした。\n"
-                             "今回の成績は保存されません。");
+                              "成績ファイルを書き込めませんでした。\n"
+                              "今回の成績は保存されません。");
     }
     const SaveResult saved = SaveSettings(m_settings);
     if (!saved) {
@@ -672,7 +682,7 @@ void MAINFORM::closeEvent(QCloseEvent* event) {
                 "上書きせずにそのままにしました。\n";
         }
         controls::ShowMessage(this, QMessageBox::Warning, "設定を保存できません",
-                             QString::fromUtf8(why) + "今回変更した設定は保存されません。");
+                              QString::fromUtf8(why) + "今回変更した設定は保存されません。");
     }
     event->accept();
     QCoreApplication::quit();

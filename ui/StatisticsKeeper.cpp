@@ -66,8 +66,9 @@ bool StatisticsKeeper::Save() {
 void StatisticsKeeper::TellLater(const QString& text) {
     // Never from inside the chain of play: the message waits for the event
     // loop, as every window the user is shown does.
-    QTimer::singleShot(
-        0, this, [this, text] { controls::ShowMessage(m_window, QMessageBox::Warning, QString::fromUtf8(kTitle), text); });
+    QTimer::singleShot(0, this, [this, text] {
+        controls::ShowMessage(m_window, QMessageBox::Warning, QString::fromUtf8(kTitle), text);
+    });
 }
 
 }  // namespace koroda

@@ -3,9 +3,9 @@
 // playing at a time, a missing file answered by the platform's beep.
 
 #include <QHash>
-#include <functional>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "SoundPlayer.h"
 
@@ -20,7 +20,7 @@ inline constexpr qint64 kSoundFileMaxBytes = 4 * 1024 * 1024;
 
 class WaveSoundPlayer final : public QObject, public SoundPlayer {
     Q_OBJECT
-public:
+  public:
     // `beep` stands in for a sound that cannot be found; the platform's beep
     // unless a test listens.
     explicit WaveSoundPlayer(QObject* parent = nullptr, std::function<void()> beep = {});
@@ -29,7 +29,7 @@ public:
     void LoadAll();
     void Play(const QString& name) override;
 
-private:
+  private:
     QSoundEffect* Effect(const QString& name);
 
     QHash<QString, QSoundEffect*> m_effects;

@@ -15,7 +15,6 @@
 #include <QRadialGradient>
 #include <QString>
 #include <QTransform>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -43,7 +42,9 @@ void Save(const QImage& image, const QString& name) {
     }
 }
 
-QString Suffix(int scale) { return scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale); }
+QString Suffix(int scale) {
+    return scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+}
 
 QImage Plain(int size, const QColor& colour) {
     QImage image(size, size, QImage::Format_RGB32);
@@ -66,9 +67,15 @@ int PipsOf(int face, Pip (&pips)[6]) {
     int n = 0;
     auto add = [&](double x, double y) { pips[n++] = {x, y}; };
     switch (face) {
-        case 2: add(kHigh, kLow), add(kLow, kHigh); break;
-        case 3: add(kHigh, kLow), add(kMid, kMid), add(kLow, kHigh); break;
-        case 4: add(kLow, kLow), add(kHigh, kLow), add(kLow, kHigh), add(kHigh, kHigh); break;
+        case 2:
+            add(kHigh, kLow), add(kLow, kHigh);
+            break;
+        case 3:
+            add(kHigh, kLow), add(kMid, kMid), add(kLow, kHigh);
+            break;
+        case 4:
+            add(kLow, kLow), add(kHigh, kLow), add(kLow, kHigh), add(kHigh, kHigh);
+            break;
         case 5:
             add(kLow, kLow), add(kHigh, kLow), add(kMid, kMid), add(kLow, kHigh), add(kHigh, kHigh);
             break;
@@ -76,7 +83,9 @@ int PipsOf(int face, Pip (&pips)[6]) {
             add(kLow, kLow), add(kLow, kMid), add(kLow, kHigh);
             add(kHigh, kLow), add(kHigh, kMid), add(kHigh, kHigh);
             break;
-        default: add(kMid, kMid); break;
+        default:
+            add(kMid, kMid);
+            break;
     }
     return n;
 }
@@ -147,8 +156,12 @@ constexpr double kHeight = 74, kTopHalf = 31, kBaseHalf = 25;
 constexpr double kTopDepth = 9, kBaseDepth = 7;  // half-heights of the ellipses
 
 // Half-width and ellipse half-height of the cup at height t (0 base, 1 rim).
-double HalfAt(double t) { return kBaseHalf + (kTopHalf - kBaseHalf) * t; }
-double DepthAt(double t) { return kBaseDepth + (kTopDepth - kBaseDepth) * t; }
+double HalfAt(double t) {
+    return kBaseHalf + (kTopHalf - kBaseHalf) * t;
+}
+double DepthAt(double t) {
+    return kBaseDepth + (kTopDepth - kBaseDepth) * t;
+}
 
 // The front half of the ellipse at height t, from left to right.
 void FrontArc(QPainterPath& path, double t, bool leftToRight) {
@@ -240,7 +253,8 @@ void DrawCupLocal(QPainter& p) {
         const double light = LightAt(x, w);
         if (pick > 0.25 + 0.75 * light) continue;  // fewer in the shadow
         const int alpha = int(70 + 170 * light);
-        const QColor c = rng.Next() < 0.35 ? QColor(255, 190, 60, alpha) : QColor(255, 120, 20, alpha);
+        const QColor c =
+            rng.Next() < 0.35 ? QColor(255, 190, 60, alpha) : QColor(255, 120, 20, alpha);
         p.setBrush(c);
         // Flattened towards the sides, as a round spot on a curved surface.
         const double squeeze = std::sqrt(std::max(0.15, 1 - u * u));
@@ -401,10 +415,12 @@ int main(int argc, char** argv) {
 
     for (int scale : {1, 2}) {
         const QString sfx = Suffix(scale);
-        for (int face = 1; face <= 6; ++face) Save(DieFace(face, scale), QStringLiteral("face%1%2.png").arg(face).arg(sfx));
+        for (int face = 1; face <= 6; ++face)
+            Save(DieFace(face, scale), QStringLiteral("face%1%2.png").arg(face).arg(sfx));
         Save(Plain(33 * scale, kTable), "nodie" + sfx + ".png");
         Save(Plain(34 * scale, kTray), "trayslot" + sfx + ".png");
-        for (int frame = 1; frame <= 3; ++frame) Save(Cup(frame, scale), QStringLiteral("cup%1%2.png").arg(frame).arg(sfx));
+        for (int frame = 1; frame <= 3; ++frame)
+            Save(Cup(frame, scale), QStringLiteral("cup%1%2.png").arg(frame).arg(sfx));
         Save(AboutIcon(scale), "about-icon" + sfx + ".png");
     }
     Save(GameIcon(32, false), "icon.png");

@@ -18,7 +18,7 @@ namespace koroda::testing {
 inline constexpr const char* kNames[5] = {"", "一郎", "二郎", "三郎", "四郎"};
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     EngineTest() {
         settings.SoundOn = kTrue;
         for (int seat = 1; seat <= kSeats; ++seat) {

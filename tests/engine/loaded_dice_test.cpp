@@ -10,7 +10,7 @@ namespace koroda::testing {
 namespace {
 
 class LoadedDiceTest : public EngineTest {
-protected:
+  protected:
     // Dice in play for the next throw; the positions above keep a 3.
     void Ready(int level, int dice) {
         settings.CheatLevel[1] = static_cast<std::int16_t>(level);

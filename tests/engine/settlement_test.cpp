@@ -11,7 +11,7 @@ namespace koroda::testing {
 namespace {
 
 class SettlementTest : public EngineTest {
-protected:
+  protected:
     // A round ready to be settled: the seats' scores, kNever for a seat
     // that never banked, and who went out.
     static constexpr std::int32_t kNever = -99999;

@@ -11,7 +11,7 @@ namespace koroda::testing {
 namespace {
 
 class TurnEndTest : public EngineTest {
-protected:
+  protected:
     // Loaded dice at level 1 draw from 1 to 8; 1 to 6 are the faces themselves.
     void LoadedThrow(std::initializer_list<int> faces) {
         random.Draws(8, faces);

@@ -12,7 +12,7 @@ namespace {
 using Timeline = std::vector<std::string>;
 
 class TurnPacingTest : public EngineTest {
-protected:
+  protected:
     void Add(Timeline& t, std::int64_t at, const std::string& what) {
         t.push_back(TimelineEntry(at, what));
     }

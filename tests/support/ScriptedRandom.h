@@ -11,7 +11,7 @@
 namespace koroda::testing {
 
 class ScriptedRandom final : public Random {
-public:
+  public:
     void Reseed() override { ++reseeds; }
     double Next() override {
         if (fractions.empty()) {

@@ -19,13 +19,13 @@
 namespace koroda::testing {
 
 class FakeSound : public SoundPlayer {
-public:
+  public:
     void Play(const QString& name) override { played << name; }
     QStringList played;
 };
 
 class TableFixture {
-protected:
+  protected:
     // From the test's init(): every test runs in a folder of its own, where
     // KORODA.INI lands.
     void SetUpTable() {

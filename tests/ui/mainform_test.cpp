@@ -25,9 +25,9 @@
 #include "StatisticsKeeper.h"
 #include "TableFixture.h"
 #include "Twips.h"
-#include "settings/SettingsFile.h"
 #include "dialogs/DialogTestKit.h"
 #include "dialogs/SEISEKI.h"
+#include "settings/SettingsFile.h"
 
 using namespace koroda;
 

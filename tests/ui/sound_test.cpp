@@ -14,7 +14,7 @@ using namespace koroda;
 class SoundTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void workingDirectoryComesFirst() {
         QTemporaryDir dir;
         const QString old = QDir::currentPath();
@@ -23,7 +23,9 @@ private slots:
         // directory has none.
         const QString name = "DING.WAV";
         const bool beside = QFile::exists(QCoreApplication::applicationDirPath() + "/" + name);
-        if (beside) QCOMPARE(QFileInfo(FindDataFile(name)).absolutePath(), QCoreApplication::applicationDirPath());
+        if (beside)
+            QCOMPARE(QFileInfo(FindDataFile(name)).absolutePath(),
+                     QCoreApplication::applicationDirPath());
         QFile local(name);
         QVERIFY(local.open(QIODevice::WriteOnly));
         local.close();

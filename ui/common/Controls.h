@@ -11,8 +11,6 @@
 #include <QString>
 #include <QWidget>
 
-
-
 namespace koroda::controls {
 
 // Title bar only: no close box, system menu, minimise or maximise button.

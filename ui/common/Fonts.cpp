@@ -1,8 +1,7 @@
 #include "Fonts.h"
 
-#include <cmath>
-
 #include <QStringList>
+#include <cmath>
 
 namespace koroda {
 

@@ -30,11 +30,23 @@ QIcon LoadIcon(const QString& name) {
 }
 }  // namespace
 
-QPixmap FacePicture(int face) { return Load(QStringLiteral("face%1").arg(face)); }
-QPixmap NoDiePicture() { return Load(QStringLiteral("nodie")); }
-QPixmap TraySlotPicture() { return Load(QStringLiteral("trayslot")); }
-QPixmap CupPicture(int frame) { return Load(QStringLiteral("cup%1").arg(frame)); }
-QIcon WindowIcon() { return LoadIcon(QStringLiteral("icon")); }
-QIcon AboutIcon() { return LoadIcon(QStringLiteral("about-icon")); }
+QPixmap FacePicture(int face) {
+    return Load(QStringLiteral("face%1").arg(face));
+}
+QPixmap NoDiePicture() {
+    return Load(QStringLiteral("nodie"));
+}
+QPixmap TraySlotPicture() {
+    return Load(QStringLiteral("trayslot"));
+}
+QPixmap CupPicture(int frame) {
+    return Load(QStringLiteral("cup%1").arg(frame));
+}
+QIcon WindowIcon() {
+    return LoadIcon(QStringLiteral("icon"));
+}
+QIcon AboutIcon() {
+    return LoadIcon(QStringLiteral("about-icon"));
+}
 
 }  // namespace koroda

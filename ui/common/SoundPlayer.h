@@ -8,7 +8,7 @@
 namespace koroda {
 
 class SoundPlayer {
-public:
+  public:
     virtual ~SoundPlayer() = default;
     virtual void Play(const QString& name) = 0;
 };

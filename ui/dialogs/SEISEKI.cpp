@@ -10,9 +10,8 @@
 #include <cmath>
 #include <limits>
 
-#include "Controls.h"
-
 #include "CentreOnScreen.h"
+#include "Controls.h"
 #include "Fonts.h"
 #include "NumText.h"
 
