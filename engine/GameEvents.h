@@ -44,6 +44,9 @@ class GameEvents {
     // SettleRound has set RoundPoints and GameTotal; the continue prompt follows.
     // The round scores are those the round ended with.
     virtual void RoundSettled() {}
+    // Play has stopped with no turn going on: No at the continue prompt, or
+    // a confirmed change of players in the middle of a game.
+    virtual void PlayStopped() {}
 };
 
 }  // namespace koroda

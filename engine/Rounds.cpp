@@ -142,6 +142,7 @@ void Game::SettleRound() {
     } else {
         board_.ShowScoreHistory();
         ClearTurnDisplay();
+        Tell(&GameEvents::PlayStopped);
     }
 }
 

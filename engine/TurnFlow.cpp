@@ -95,6 +95,7 @@ void Game::ClearTurnDisplay() {
 void Game::EndGameInProgress() {
     DropChain();
     ClearTurnDisplay();
+    Tell(&GameEvents::PlayStopped);
 }
 
 void Game::DropChain() {

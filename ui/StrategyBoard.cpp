@@ -117,6 +117,7 @@ void SAKUSEN::Say(QLabel* label, const QString& text) {
 }
 
 void SAKUSEN::GameStarted() {
+    m_stopped = false;
     Say(m_lblKEKKA, QString());
     RefreshSoon();
 }
@@ -137,6 +138,12 @@ void SAKUSEN::AwaitingPerson(int) {
 void SAKUSEN::TurnEnded(int seat, TurnEnd how, std::int32_t amount) {
     Say(m_lblKEKKA,
         TurnEndText(m_settings.PlayerName[static_cast<std::size_t>(seat)], how, amount));
+    RefreshSoon();
+}
+
+// Whatever was shown belonged to a game that is over; the last result stays.
+void SAKUSEN::PlayStopped() {
+    m_stopped = true;
     RefreshSoon();
 }
 
@@ -170,7 +177,7 @@ void SAKUSEN::keyPressEvent(QKeyEvent* event) {
 void SAKUSEN::Refresh() {
     const GameState& s = m_game.State();
     const int seat = s.CurrentPlayer;
-    if (seat < 1 || seat > kSeats || s.TurnNo == 0) {
+    if (m_stopped || seat < 1 || seat > kSeats || s.TurnNo == 0) {
         ShowNothingToAdvise(QStringLiteral("ゲームが始まるのを待っています"));
         return;
     }

@@ -28,6 +28,7 @@ class SAKUSEN : public QWidget, public GameEvents {
     void DiceTaken(int seat) override;
     void AwaitingPerson(int seat) override;
     void TurnEnded(int seat, TurnEnd how, std::int32_t amount) override;
+    void PlayStopped() override;
 
   signals:
     // The window was closed by its close box, its button or Esc.
@@ -52,6 +53,7 @@ class SAKUSEN : public QWidget, public GameEvents {
     const Settings& m_settings;
     ExpertPolicy m_expert;  // keeps the values it has worked out
     bool m_refreshQueued = false;
+    bool m_stopped = false;  // no game goes on, until the next one starts
 
     QLabel* m_lblTEBAN = nullptr;
     QLabel* m_lblSAI = nullptr;

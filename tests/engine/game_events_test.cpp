@@ -34,6 +34,7 @@ class EventLog final : public GameEvents {
                         std::to_string(static_cast<int>(how)) + " " + std::to_string(amount) +
                         " score " + std::to_string(S().RoundScore[seat]));
     }
+    void PlayStopped() override { lines.push_back("stopped"); }
     void RoundSettled() override {
         lines.push_back("settled " + std::to_string(S().RoundPoints[1]) + " " +
                         std::to_string(S().RoundPoints[2]) + " leader " +
@@ -99,7 +100,8 @@ TEST_F(EngineTest, ListenersHearTheRoundAsItIsPlayed) {
                                                    thrown(2, kScoring, 500),
                                                    "await 2",
                                                    "end 2 0 500 score 10000",
-                                                   "settled -9000 9000 leader 2 score 10000"}));
+                                                   "settled -9000 9000 leader 2 score 10000",
+                                                   "stopped"}));
 
     // A listener that is gone hears nothing more.
     game.RemoveListener(&log);

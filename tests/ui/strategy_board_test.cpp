@@ -140,6 +140,11 @@ void StrategyBoardTest::followsAPersonsTurn() {
              QString("やめて取る： 150点（500点未満なのでまだ取れません）"));
     QCOMPARE(Line(board, "lblMEIJIN"), QString("名人なら：このまま残り5個を振る（期待値") +
                                            PointsText(values.Throw(5, 100)) + QString("）"));
+
+    // A confirmed players dialog stops the game: nothing is left to advise on.
+    w.game().EndGameInProgress();
+    QTRY_COMPARE(Line(board, "lblTEBAN"), QString("ゲームが始まるのを待っています"));
+    QCOMPARE(Line(board, "lblMEIJIN"), QString());
 }
 
 void StrategyBoardTest::showsOnlyTheResultOfAComputersTurn() {
