@@ -164,6 +164,8 @@ else
         mkdir -p "$run"
         cat >"$scratch/session.sh" <<'EOF'
 cd "$1"
+# The game's own files (pace, statistics) stay in the scratch folder.
+export XDG_CONFIG_HOME="$1/config" XDG_DATA_HOME="$1/data"
 strace -f -qq -e trace=openat -o strace.log /usr/games/koroda 2>koroda.err &
 pid=$!
 for i in $(seq 200); do
