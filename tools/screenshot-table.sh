@@ -20,6 +20,8 @@ work="$(mktemp -d)"
 pid=""
 trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
+# The game's own files (pace, statistics) stay in the scratch folder.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 
 start_game() {
   "$GAME" & pid=$!

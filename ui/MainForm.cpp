@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
@@ -620,11 +621,39 @@ void MAINFORM::CheatCommand() {
     ResumeSteps();
 }
 
+// The strategy board is of use only while the dice can be seen: it opens
+// beside the table where the screen has room (right, left, below, above),
+// and centred like every other window where it has none.
+void MAINFORM::PlaceBesideTable(QWidget* window) const {
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QRect table = frameGeometry();
+    // The window's frame is not known before it is shown; the table's stands in.
+    const QSize frame = table.size() - geometry().size();
+    const QSize outer = window->size() + frame;
+    const int top = std::clamp(table.top(), area.top(), area.bottom() + 1 - outer.height());
+    const int left = std::clamp(table.left(), area.left(), area.right() + 1 - outer.width());
+    const QPoint places[] = {
+        {table.right() + 1, top},
+        {table.left() - outer.width(), top},
+        {left, table.bottom() + 1},
+        {left, table.top() - outer.height()},
+    };
+    for (const QPoint& place : places) {
+        if (area.contains(QRect(place, outer))) {
+            window->move(place);
+            return;
+        }
+    }
+}
+
 void MAINFORM::StrategyBoardCommand(bool open) {
     if (!m_sakusen) {
         // Built at its first opening and kept for the run, so that it opens
         // again where it was left.
         m_sakusen = new SAKUSEN(*m_game, m_settings, this);
+        PlaceBesideTable(m_sakusen);
         m_game->AddListener(m_sakusen);
         connect(m_sakusen, &SAKUSEN::closed, this, [this] { m_mnuSAKUSEN->setChecked(false); });
     }

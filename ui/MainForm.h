@@ -100,6 +100,7 @@ class MAINFORM : public QMainWindow, public Board {
     void BuildControls();
     void BuildMenus();
     void BuildPaceMenu(QMenu* options);
+    void PlaceBesideTable(QWidget* window) const;
     void NameForScreenReaders();
     void RunStep();
     // Every wait of the chain of play, a step or a tick, starts here.

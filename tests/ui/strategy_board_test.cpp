@@ -68,6 +68,8 @@ void StrategyBoardTest::opensFromTheLastOptionsEntryAndClosesByEsc() {
     QCOMPARE(board->windowTitle(), QString("作戦ボード"));
     QVERIFY(MenuEntry()->isChecked());
     QVERIFY(QTest::qWaitForWindowActive(board));
+    // Beside the table, not over the dice, where the screen has room.
+    QVERIFY(!board->frameGeometry().intersects(w.frameGeometry()));
     // Every line can be reached by Tab and is heard with its heading.
     for (const char* name :
          {"lblTEBAN", "lblSAI", "lblPOKA", "lblYAME", "lblFURU", "lblMEIJIN", "lblKEKKA"}) {
