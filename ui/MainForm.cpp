@@ -632,8 +632,11 @@ void MAINFORM::PlaceBesideTable(QWidget* window) const {
     // The window's frame is not known before it is shown; the table's stands in.
     const QSize frame = table.size() - geometry().size();
     const QSize outer = window->size() + frame;
-    const int top = std::clamp(table.top(), area.top(), area.bottom() + 1 - outer.height());
-    const int left = std::clamp(table.left(), area.left(), area.right() + 1 - outer.width());
+    // Level with the table, pulled back onto the screen; std::clamp would need
+    // the window to fit the screen, which a small screen does not promise.
+    const int top = std::max(area.top(), std::min(table.top(), area.bottom() + 1 - outer.height()));
+    const int left =
+        std::max(area.left(), std::min(table.left(), area.right() + 1 - outer.width()));
     const QPoint places[] = {
         {table.right() + 1, top},
         {table.left() - outer.width(), top},
