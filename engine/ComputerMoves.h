@@ -38,6 +38,13 @@ struct DiceTake {
 DiceTake TemperamentTake(Temperament temperament, const std::array<std::int16_t, 7>& values,
                          int diceToRoll);
 
+struct PackedThrow;
+struct TableTake;
+// The steps, in the order they are shown, of a temperament's move from the
+// table on the throw packed in `thrown`.
+DiceTake StepsOf(const TableTake& take, const PackedThrow& thrown,
+                 const std::array<std::int16_t, 7>& values, Temperament temperament);
+
 // Whether the temperament banks after its move, by the dice set aside in the
 // turn so far and the subtotal without the dice left on the table.
 bool TemperamentStops(Temperament temperament, int takenCount, std::int32_t subtotal, bool opened);

@@ -7,6 +7,7 @@
 
 #include "ComputerMoves.h"
 #include "Game.h"
+#include "RollTable.h"
 
 namespace koroda {
 
@@ -30,22 +31,6 @@ constexpr std::array<std::array<std::int32_t, 3>, 6> kStopThreshold{{
     {kAlways, 350, 500},
 }};
 
-struct Group {
-    int face = 0;
-    int size = 0;
-};
-
-// The face with the most dice, the first of 1, 2, ..., 6 among equals.
-Group LargestGroup(const std::array<std::int16_t, 7>& values, int n) {
-    std::array<int, 7> count{};
-    for (int p = 1; p <= n; ++p) ++count[FaceOf(values[p])];
-    Group g;
-    for (int face = 1; face <= 6; ++face) {
-        if (count[face] > g.size) g = {face, count[face]};
-    }
-    return g;
-}
-
 std::uint8_t Bit(int position) {
     return static_cast<std::uint8_t>(1u << (position - 1));
 }
@@ -56,7 +41,7 @@ void Game::AutoTakeAll() {
 }
 
 void Game::TakeAllAfterPause() {
-    ApplyTake(TemperamentTake(Temperament::Steady, state_.DieValue, state_.DiceToRoll));
+    TakeByTemperament(Temperament::Steady);
     Tell(&GameEvents::DiceTaken, static_cast<int>(state_.CurrentPlayer));
     DecideSteady();
 }
@@ -69,12 +54,28 @@ void Game::TakeMinimumAfterPause() {
     GameState& s = state_;
     // The move's points are what RollTaken holds after it.
     s.RollTaken = 0;
-    ApplyTake(TemperamentTake(Temperament::Normal, s.DieValue, s.DiceToRoll));
+    TakeByTemperament(Temperament::Normal);
     Tell(&GameEvents::DiceTaken, static_cast<int>(s.CurrentPlayer));
     if (settings_.PlayKind[s.CurrentPlayer] == AutoNormal) {
         DecideNormal();
     } else {
         DecideBold();
+    }
+}
+
+void Game::TakeByTemperament(Temperament temperament) {
+    GameState& s = state_;
+    const PackedThrow thrown = PackThrow(s.DieValue, s.DiceToRoll);
+    const TableTake& take = RollEntryOf(thrown.counts).take[static_cast<std::size_t>(temperament)];
+    if (shows_) {
+        ApplyTake(StepsOf(take, thrown, s.DieValue, temperament));
+        return;
+    }
+    // A board that shows nothing sees only the dice leave the table, so the
+    // move's points go in at once rather than step by step.
+    AddTakenPoints(take.points);
+    for (unsigned left = take.PositionsIn(thrown); left != 0; left &= left - 1) {
+        TakeDie(std::countr_zero(left) + 1);
     }
 }
 
@@ -166,49 +167,33 @@ int DiceTake::Dice() const {
     return dice;
 }
 
+DiceTake StepsOf(const TableTake& take, const PackedThrow& thrown,
+                 const std::array<std::int16_t, 7>& values, Temperament temperament) {
+    DiceTake steps;
+    unsigned rest = take.PositionsIn(thrown);
+    if (take.setFace != 0) {
+        const std::uint8_t set = thrown.PositionsOf(take.setFace);
+        steps.Add(SetPoints(StoredValueOf(take.setFace), thrown.Count(take.setFace)), set);
+        rest &= ~unsigned{set};
+    }
+    // Beside a set, and for Steady always, the single dice go one by one in
+    // rising order; otherwise the move is one step (a pair of 1s together).
+    if (take.setFace != 0 || temperament == Temperament::Steady) {
+        for (; rest != 0; rest &= rest - 1) {
+            const int p = std::countr_zero(rest) + 1;
+            steps.Add(SinglePoints(values[static_cast<std::size_t>(p)]), Bit(p));
+        }
+    } else if (rest != 0) {
+        steps.Add(take.points, static_cast<std::uint8_t>(rest));
+    }
+    return steps;
+}
+
 DiceTake TemperamentTake(Temperament temperament, const std::array<std::int16_t, 7>& values,
                          int n) {
-    DiceTake take;
-    std::uint8_t taken = 0;
-    auto positionsOf = [&](int face) {
-        std::uint8_t mask = 0;
-        for (int p = 1; p <= n; ++p) {
-            if (FaceOf(values[p]) == face) mask |= Bit(p);
-        }
-        return mask;
-    };
-    // Each 1 not yet taken, and each 5 too when fivesToo, one step each in
-    // rising position order.
-    auto singles = [&](bool fivesToo) {
-        for (int p = 1; p <= n; ++p) {
-            const bool wanted = values[p] == kStoredOne || (fivesToo && values[p] == 5);
-            if ((taken & Bit(p)) == 0 && wanted) {
-                take.Add(SinglePoints(values[p]), Bit(p));
-                taken |= Bit(p);
-            }
-        }
-    };
-
-    const Group g = LargestGroup(values, n);
-    if (g.size >= 3) {
-        taken = positionsOf(g.face);
-        take.Add(SetPoints(StoredValueOf(g.face), g.size), taken);
-        // Steady takes the 5s outside the set too; the others throw them again.
-        singles(temperament == Temperament::Steady);
-        return take;
-    }
-    if (temperament == Temperament::Steady) {
-        singles(true);
-    } else if (g.face == 1 && g.size == 2) {
-        take.Add(2 * SinglePoints(kStoredOne), positionsOf(1));
-    } else if (const std::uint8_t ones = positionsOf(1); ones != 0) {
-        take.Add(SinglePoints(kStoredOne), ones);
-    } else {
-        // Only 5s score; the one at the lowest position is taken.
-        const std::uint8_t fives = positionsOf(5);
-        take.Add(SinglePoints(5), static_cast<std::uint8_t>(fives & -fives));
-    }
-    return take;
+    const PackedThrow thrown = PackThrow(values, n);
+    return StepsOf(RollEntryOf(thrown.counts).take[static_cast<std::size_t>(temperament)], thrown,
+                   values, temperament);
 }
 
 bool TemperamentStops(Temperament temperament, int takenCount, std::int32_t subtotal, bool opened) {

@@ -1,6 +1,7 @@
 #include "ExpertPolicy.h"
 
 #include "RollJudging.h"
+#include "RollTable.h"
 
 namespace koroda {
 
@@ -44,21 +45,13 @@ PolicyMove ExpertPolicy::Choose(const GameState& s, const Settings& settings) {
 DiceTake TakeOf(const std::array<std::int16_t, 7>& values, int n, const UnitsTaken& take) {
     auto at = [&](int p) { return values[static_cast<std::size_t>(p)]; };
     auto bit = [](int p) { return static_cast<std::uint8_t>(1u << (p - 1)); };
-    std::array<int, 11> count{};
-    for (int p = 1; p <= n; ++p) ++count[static_cast<std::size_t>(at(p))];
-    std::int16_t setValue = 0;
-    for (const std::int16_t v : {std::int16_t{2}, std::int16_t{3}, std::int16_t{4}, std::int16_t{5},
-                                 std::int16_t{6}, kStoredOne}) {
-        if (count[static_cast<std::size_t>(v)] >= 3) setValue = v;
-    }
+    const PackedThrow thrown = PackThrow(values, n);
+    const int setFace = RollEntryOf(thrown.counts).unitSetFace;
+    const std::int16_t setValue = setFace != 0 ? StoredValueOf(setFace) : 0;
 
     DiceTake out;
-    if (take.set && setValue != 0) {
-        std::uint8_t positions = 0;
-        for (int p = 1; p <= n; ++p) {
-            if (at(p) == setValue) positions = static_cast<std::uint8_t>(positions | bit(p));
-        }
-        out.Add(SetPoints(setValue, count[static_cast<std::size_t>(setValue)]), positions);
+    if (take.set && setFace != 0) {
+        out.Add(SetPoints(setValue, thrown.Count(setFace)), thrown.PositionsOf(setFace));
     }
     int ones = take.ones;
     int fives = take.fives;

@@ -138,6 +138,7 @@ class Game {
     void TakeAllAfterPause();
     void TakeMinimumAfterPause();
     void Decide(Temperament temperament);
+    void TakeByTemperament(Temperament temperament);
     void ApplyTake(const DiceTake& take);
     void DecideSteadyAfterPause();
     void DecideNormalAfterPause();

@@ -22,7 +22,7 @@ constexpr int SinglePoints(int storedValue) {
     return storedValue == kStoredOne ? 100 : storedValue == 5 ? 50 : 0;
 }
 
-enum class RollOutcome {
+enum class RollOutcome : std::uint8_t {
     SixOfAKind,
     Straight,
     NikoNiko,

@@ -1,8 +1,11 @@
 // Taking dice by hand: a click on a scoring die moves it, or the whole set it
 // belongs to, into the tray and adds its points to the turn.
 
+#include <bit>
+
 #include "Game.h"
 #include "RollJudging.h"
+#include "RollTable.h"
 
 namespace koroda {
 
@@ -35,20 +38,13 @@ void Game::ClickDie(int slot) {
 
     // Dice of this value already taken from the same throw still count, so
     // a single 1 can never be picked out of a set of three.
-    const int v = s.DieValue[p];
-    std::array<bool, 7> marked{};
-    int n = 0;
-    for (int q = 1; q <= s.DiceToRoll; ++q) {
-        if (s.DieValue[q] == v) {
-            marked[q] = true;
-            ++n;
-        }
-    }
-
-    if (n >= 3) {
+    const std::int16_t v = s.DieValue[p];
+    const PackedThrow thrown = PackThrow(s.DieValue, s.DiceToRoll);
+    const int face = FaceOf(v);
+    if (const int n = thrown.Count(face); n >= 3) {
         AddTakenPoints(SetPoints(v, n));
-        for (int q = 1; q <= s.DiceToRoll; ++q) {
-            if (marked[q]) TakeDie(q);
+        for (unsigned set = thrown.PositionsOf(face); set != 0; set &= set - 1) {
+            TakeDie(std::countr_zero(set) + 1);
         }
     } else if (const int points = SinglePoints(v); points != 0) {
         AddTakenPoints(points);

@@ -4,6 +4,7 @@
 
 #include "Game.h"
 #include "NumText.h"
+#include "RollTable.h"
 
 namespace koroda {
 
@@ -219,12 +220,12 @@ void Game::ThrowDice() {
 
 void Game::JudgeRoll() {
     GameState& s = state_;
-    s.FaceCount.fill(0);
-    for (int p = 1; p <= s.DiceToRoll; ++p) s.FaceCount[s.DieValue[p]] += 1;
+    const PackedThrow thrown = PackThrow(s.DieValue, s.DiceToRoll);
+    s.FaceCount = FaceCountOf(thrown.counts);
     ShowText(Text::lblMESSAGE2, "");
 
     const bool onePokaPossible = s.TurnSubtotal == 0 && s.Opened(s.CurrentPlayer);
-    const Judgement j = ClassifyRoll(s.DieValue, s.DiceToRoll, onePokaPossible);
+    const Judgement j = JudgementOf(thrown, s.DiceToRoll, onePokaPossible);
     outcome_ = j.outcome;
     s.RollValue = j.value;
     s.RollTaken = 0;

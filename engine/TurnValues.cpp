@@ -8,6 +8,7 @@
 
 #include "LoadedDice.h"
 #include "RollJudging.h"
+#include "RollTable.h"
 #include "settings/Settings.h"
 
 namespace koroda {
@@ -90,22 +91,23 @@ int ScoringUnits::Points() const {
     return SetPoints() + ones * SinglePoints(kStoredOne) + fives * SinglePoints(5);
 }
 
-ScoringUnits UnitsOf(const std::array<std::int16_t, 7>& values, std::uint8_t scorable, int n) {
-    std::array<int, 11> count{};
-    for (int p = 1; p <= n; ++p) {
-        if (scorable & (1u << (p - 1))) ++count[static_cast<std::size_t>(values[p])];
-    }
+namespace {
+// The units among the dice packed in `thrown`: the table knows the set.
+ScoringUnits UnitsIn(const PackedThrow& thrown) {
     ScoringUnits u;
-    for (const std::int16_t v : {std::int16_t{2}, std::int16_t{3}, std::int16_t{4}, std::int16_t{5},
-                                 std::int16_t{6}, kStoredOne}) {
-        if (count[static_cast<std::size_t>(v)] >= 3) {
-            u.setValue = v;
-            u.setCount = count[static_cast<std::size_t>(v)];
-        }
+    const int setFace = RollEntryOf(thrown.counts).unitSetFace;
+    if (setFace != 0) {
+        u.setValue = StoredValueOf(setFace);
+        u.setCount = thrown.Count(setFace);
     }
-    if (u.setValue != kStoredOne) u.ones = count[kStoredOne];
-    if (u.setValue != 5) u.fives = count[5];
+    if (setFace != 1) u.ones = thrown.Count(1);
+    if (setFace != 5) u.fives = thrown.Count(5);
     return u;
+}
+}  // namespace
+
+ScoringUnits UnitsOf(const std::array<std::int16_t, 7>& values, std::uint8_t scorable, int n) {
+    return UnitsIn(PackThrow(values, n).Only(scorable));
 }
 
 ThrowChances::ThrowChances(int cheatLevel)
@@ -115,26 +117,26 @@ ThrowChances::ThrowChances(int cheatLevel)
             std::tuple<int, int, int, int, int, int, std::array<int, 3>, std::array<int, 3>>;
         std::map<Key, ThrowGroup> merged;
         for (const auto& [counts, chance] : ThrowsOf(level_, n)) {
-            std::array<std::int16_t, 7> values{};
-            int p = 1;
+            PackedThrow thrown;
             for (int f = 1; f <= 6; ++f) {
-                for (int k = 0; k < counts[static_cast<std::size_t>(f)]; ++k) {
-                    values[static_cast<std::size_t>(p++)] = StoredValueOf(f);
-                }
+                thrown.counts |= static_cast<FaceCounts>(counts[static_cast<std::size_t>(f)])
+                                 << (3 * (f - 1));
             }
-            const Judgement j = ClassifyRoll(values, n, false);
+            const RollEntry& e = RollEntryOf(thrown.counts);
             ThrowGroup g;
-            g.value = j.value;
-            g.kind = j.value == 0   ? ThrowGroup::Nothing
-                     : j.allThrough ? ThrowGroup::AllThrough
+            g.value = e.value;
+            g.kind = e.value == 0   ? ThrowGroup::Nothing
+                     : e.allThrough ? ThrowGroup::AllThrough
                                     : ThrowGroup::Scoring;
             if (g.kind == ThrowGroup::Scoring) {
-                g.units = UnitsOf(values, j.scorable, n);
+                // Every die of a set scores, so the units of the scoring
+                // dice are those of the whole throw.
+                g.units = UnitsIn(thrown);
                 for (Temperament t :
                      {Temperament::Steady, Temperament::Normal, Temperament::Bold}) {
-                    const DiceTake take = TemperamentTake(t, values, n);
-                    g.movePoints[static_cast<std::size_t>(t)] = take.Points();
-                    g.moveDice[static_cast<std::size_t>(t)] = take.Dice();
+                    const TableTake& take = e.take[static_cast<std::size_t>(t)];
+                    g.movePoints[static_cast<std::size_t>(t)] = take.points;
+                    g.moveDice[static_cast<std::size_t>(t)] = take.dice;
                 }
             }
             const ScoringUnits& u = g.units;

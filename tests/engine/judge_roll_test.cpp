@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "ReferenceRules.h"
 #include "RollJudging.h"
 
 namespace koroda::testing {
@@ -201,63 +202,6 @@ TEST(ClassifyRoll, TwoSetsOfOnesAndFivesInEveryArrangement) {
     EXPECT_EQ(arrangements, 20);
 }
 
-// A scorer of our own, working from the pattern of counts rather than from
-// the largest count, to hold the judging to over every throw.
-Judgement Reference(const std::vector<int>& faces, bool onePokaPossible) {
-    const int n = static_cast<int>(faces.size());
-    const std::uint8_t all = static_cast<std::uint8_t>((1u << n) - 1);
-    std::array<int, 7> count{};
-    for (int f : faces) ++count[f];
-    std::vector<int> pattern;
-    for (int f = 1; f <= 6; ++f) {
-        if (count[f] > 0) pattern.push_back(count[f]);
-    }
-    std::sort(pattern.rbegin(), pattern.rend());
-    auto worth = [](int face) { return face == 1 ? 10 : face; };
-    using P = std::vector<int>;
-
-    if (pattern == P{6})
-        return {R::SixOfAKind, static_cast<std::int16_t>(worth(faces[0]) * 1000), all, true};
-    if (pattern == P{1, 1, 1, 1, 1, 1}) return {R::Straight, 3000, all, true};
-    if (pattern == P{2, 2, 2} || pattern == P{4, 2}) return {R::NikoNiko, 2000, all, true};
-    if (pattern == P{3, 3}) {
-        int sum = 0;
-        for (int f = 1; f <= 6; ++f) {
-            if (count[f] == 3) sum += worth(f);
-        }
-        return {R::AllScoring, static_cast<std::int16_t>(sum * 100), all, true};
-    }
-
-    int setFace = 0;
-    int value = 0;
-    for (int f = 1; f <= 6; ++f) {
-        if (count[f] >= 3) {
-            setFace = f;
-            value += worth(f) * (count[f] == 3 ? 100 : count[f] == 4 ? 200 : 400);
-        }
-    }
-    std::uint8_t scorable = 0;
-    for (int i = 0; i < n; ++i) {
-        const int f = faces[i];
-        if (f == setFace || f == 1 || f == 5) scorable |= static_cast<std::uint8_t>(1u << i);
-        if (f != setFace) value += f == 1 ? 100 : f == 5 ? 50 : 0;
-    }
-    const bool allThrough = scorable == all;
-    R outcome = R::Poka;
-    if (setFace != 0 && count[setFace] == 5) {
-        outcome = R::FiveOfAKind;
-    } else if (setFace != 0 && count[setFace] == 4) {
-        outcome = R::FourOfAKind;
-    } else if (allThrough) {
-        outcome = R::AllScoring;
-    } else if (value > 0) {
-        outcome = R::Scoring;
-    } else if (onePokaPossible && n == 6) {
-        outcome = R::OnePoka;
-    }
-    return {outcome, static_cast<std::int16_t>(value), scorable, allThrough};
-}
-
 TEST(ClassifyRoll, AgreesWithTheReferenceOnEveryThrow) {
     int throws = 0;
     int failures = 0;
@@ -270,7 +214,7 @@ TEST(ClassifyRoll, AgreesWithTheReferenceOnEveryThrow) {
             const std::uint8_t inPlay = static_cast<std::uint8_t>((1u << n) - 1);
             for (bool onePoka : {false, true}) {
                 const Judgement j = ClassifyRoll(Stored(faces), n, onePoka);
-                const Judgement want = Reference(faces, onePoka);
+                const Judgement want = ReferenceJudgement(faces, onePoka);
                 const bool busted = j.outcome == R::Poka || j.outcome == R::OnePoka;
                 const bool ok = j.outcome == want.outcome && j.value == want.value &&
                                 j.scorable == want.scorable && j.allThrough == want.allThrough &&

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "ReferenceRules.h"
 #include "RollJudging.h"
 
 namespace koroda::testing {
@@ -44,22 +45,6 @@ class TakingPointsTest : public EngineTest {
     }
 };
 
-// Every throw of n dice, as faces in positions 1..n.
-std::vector<std::vector<int>> EveryThrow(int n) {
-    std::vector<std::vector<int>> all{{}};
-    for (int p = 0; p < n; ++p) {
-        std::vector<std::vector<int>> longer;
-        for (const auto& faces : all) {
-            for (int f = 1; f <= 6; ++f) {
-                longer.push_back(faces);
-                longer.back().push_back(f);
-            }
-        }
-        all = std::move(longer);
-    }
-    return all;
-}
-
 // Throws that score nothing end the turn, and throws in which every die
 // scores are counted whole without taking: neither has dice to set aside.
 bool HasDiceToTake(const Judgement& j) {
@@ -68,7 +53,7 @@ bool HasDiceToTake(const Judgement& j) {
 
 TEST_F(TakingPointsTest, EveryScoringDieTakenAddsUpToTheJudgedValue) {
     for (int n = 1; n <= 6; ++n) {
-        for (const std::vector<int>& faces : EveryThrow(n)) {
+        for (const std::vector<int>& faces : EveryThrowOf(n)) {
             SCOPED_TRACE(::testing::PrintToString(faces));
 
             const Judgement byHand = Judge(1, faces);

@@ -1,0 +1,174 @@
+#pragma once
+// A throw counted once and judged by one table. Everything the rules decide
+// about a throw (its kind, its value, which faces score, what each
+// temperament sets aside) depends only on how many dice show each face, and
+// one to six dice share themselves among the faces in just 924 ways. So the
+// answer for each is worked out once, from the rules, and a throw is judged
+// by packing its counts and looking them up; where the dice lie is packed
+// beside the counts in the same pass.
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "ComputerMoves.h"
+#include "GameState.h"
+#include "RollJudging.h"
+
+namespace koroda {
+
+// A set of faces: bit f - 1 for face f.
+using FaceSet = std::uint8_t;
+constexpr FaceSet FaceBit(int face) {
+    return static_cast<FaceSet>(1u << (face - 1));
+}
+
+// How many dice show each face: face f's count in bits 3(f - 1) to 3f - 1.
+using FaceCounts = std::uint32_t;
+
+constexpr int CountOf(FaceCounts counts, int face) {
+    return static_cast<int>((counts >> (3 * (face - 1))) & 7);
+}
+
+// One throw packed: the counts, and for each face the positions showing it
+// (face f's six bits from bit 6(f - 1), bit p - 1 of them for position p).
+struct PackedThrow {
+    FaceCounts counts = 0;
+    std::uint64_t positions = 0;
+
+    int Count(int face) const { return CountOf(counts, face); }
+    std::uint8_t PositionsOf(int face) const {
+        return static_cast<std::uint8_t>((positions >> (6 * (face - 1))) & 0x3F);
+    }
+    // The same throw with only the dice at `kept` (bit p - 1 for position p).
+    PackedThrow Only(std::uint8_t kept) const {
+        PackedThrow t;
+        t.positions = positions & (0x041041041ull * kept);
+        for (int face = 1; face <= 6; ++face) {
+            t.counts |= static_cast<FaceCounts>(std::popcount(t.PositionsOf(face)))
+                        << (3 * (face - 1));
+        }
+        return t;
+    }
+    // The positions showing any of these faces.
+    std::uint8_t PositionsOfAny(FaceSet faces) const {
+        std::uint64_t x = positions & kFieldsOf[faces];
+        x |= x >> 18;
+        x |= x >> 12;
+        x |= x >> 6;
+        return static_cast<std::uint8_t>(x & 0x3F);
+    }
+
+  private:
+    // The six position bits of every face in the set.
+    static constexpr auto kFieldsOf = [] {
+        std::array<std::uint64_t, 64> fields{};
+        for (unsigned set = 0; set < 64; ++set) {
+            for (int face = 1; face <= 6; ++face) {
+                if (set & FaceBit(face)) fields[set] |= 0x3Full << (6 * (face - 1));
+            }
+        }
+        return fields;
+    }();
+};
+
+namespace detail {
+// What one die of each stored value (2 to 6, and 10 for face 1) adds.
+inline constexpr auto kCountBit = [] {
+    std::array<FaceCounts, 11> add{};
+    for (int face = 1; face <= 6; ++face) add[StoredValueOf(face)] = 1u << (3 * (face - 1));
+    return add;
+}();
+inline constexpr auto kPositionBit = [] {
+    std::array<std::uint64_t, 11> add{};
+    for (int face = 1; face <= 6; ++face) add[StoredValueOf(face)] = 1ull << (6 * (face - 1));
+    return add;
+}();
+}  // namespace detail
+
+// The dice at positions 1..diceToRoll of stored values (face 1 as 10).
+inline PackedThrow PackThrow(const std::array<std::int16_t, 7>& values, int diceToRoll) {
+    PackedThrow t;
+#pragma GCC unroll 6
+    for (int p = 1; p <= 6; ++p) {
+        if (p > diceToRoll) break;
+        const auto v = static_cast<std::size_t>(values[static_cast<std::size_t>(p)]);
+        t.counts += detail::kCountBit[v];
+        t.positions |= detail::kPositionBit[v] << (p - 1);
+    }
+    return t;
+}
+
+// FaceCount of the game's state, by stored value, from the counts.
+inline std::array<std::int16_t, 11> FaceCountOf(FaceCounts counts) {
+    std::array<std::int16_t, 11> byValue{};
+    for (int face = 1; face <= 6; ++face) {
+        byValue[static_cast<std::size_t>(StoredValueOf(face))] =
+            static_cast<std::int16_t>(CountOf(counts, face));
+    }
+    return byValue;
+}
+
+// What a temperament's move sets aside: every die of `faces`, and with
+// lowestFive the 5 at the lowest position as well. setFace is the face of a
+// set of three or more taken as the move's first step, 0 when there is none.
+struct TableTake {
+    std::int16_t points = 0;
+    std::uint8_t dice = 0;
+    FaceSet faces = 0;
+    std::uint8_t setFace = 0;
+    bool lowestFive = false;
+
+    std::uint8_t PositionsIn(const PackedThrow& thrown) const {
+        const std::uint8_t fives = thrown.PositionsOf(5);
+        return static_cast<std::uint8_t>(thrown.PositionsOfAny(faces) |
+                                         (lowestFive ? fives & -fives : 0));
+    }
+};
+
+// The rules' answer for one way of sharing the dice among the faces.
+struct RollEntry {
+    // Poka when nothing scores: whether that costs 1000 depends on the turn,
+    // not on the dice.
+    RollOutcome outcome = RollOutcome::Poka;
+    bool allThrough = false;
+    FaceSet scoring = 0;  // the faces whose dice score
+    // The face of the set among the dice that can be set aside whole (the
+    // last of 2, 3, 4, 5, 6, 1 with three or more dice), 0 for none.
+    std::uint8_t unitSetFace = 0;
+    std::int16_t value = 0;
+    // A temperament's move, by Temperament; empty for a throw that reaches
+    // no move (one that scores nothing or with every die).
+    std::array<TableTake, 3> take{};
+};
+
+namespace detail {
+// Entries are numbered by faces 4 to 6 (the counts' high nine bits), then by
+// faces 1 to 3 (the low nine bits) among the shares that still fit.
+struct RollIndex {
+    std::array<std::uint16_t, 512> highBase;
+    std::array<std::uint16_t, 512> lowRank;
+};
+extern const RollIndex kRollIndex;
+extern const std::array<RollEntry, 924> kRollTable;
+}  // namespace detail
+
+inline const RollEntry& RollEntryOf(FaceCounts counts) {
+    return detail::kRollTable[detail::kRollIndex.highBase[counts >> 9] +
+                              detail::kRollIndex.lowRank[counts & 0x1FF]];
+}
+
+// The judgement of the dice at positions 1..diceToRoll packed in `thrown`;
+// onePokaPossible as for ClassifyRoll.
+inline Judgement JudgementOf(const PackedThrow& thrown, int diceToRoll, bool onePokaPossible) {
+    const RollEntry& e = RollEntryOf(thrown.counts);
+    Judgement j;
+    j.outcome =
+        e.value == 0 && onePokaPossible && diceToRoll == 6 ? RollOutcome::OnePoka : e.outcome;
+    j.value = e.value;
+    j.scorable = thrown.PositionsOfAny(e.scoring);
+    j.allThrough = e.allThrough;
+    return j;
+}
+
+}  // namespace koroda
