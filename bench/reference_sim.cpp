@@ -1,8 +1,9 @@
 // The practical limit for koroda-sim: the same turn rules for computer seats
 // at fair dice, written as one plain loop with no board, no steps, no pauses
-// and no checks, on the same judging and the same random fractions. With the
-// same seed it plays exactly the rounds that koroda-sim --jobs 1 plays, so the
-// two lines it prints compare like with like.
+// and no checks, on the same random fractions, judging each throw and
+// taking each temperament's dice by one lookup of its counts in the
+// engine's table. With the same seed it plays exactly the rounds that
+// koroda-sim --jobs 1 plays, so the two lines it prints compare like with like.
 //
 //   reference-sim [--rounds N] [--seed S]
 //
@@ -16,16 +17,18 @@
 #include <cstring>
 #include <limits>
 
+#include "ComputerMoves.h"
 #include "Random.h"
-#include "RollJudging.h"
+#include "RollTable.h"
 
 namespace {
 
-using koroda::ClassifyRoll;
-using koroda::Judgement;
-using koroda::RollOutcome;
-
-enum Temperament { Steady = 0, Normal = 1, Bold = 2 };
+using koroda::FaceCounts;
+using koroda::RollEntry;
+using koroda::Temperament;
+using Temperament::Bold;
+using Temperament::Normal;
+using Temperament::Steady;
 
 constexpr std::int32_t kNever = std::numeric_limits<std::int32_t>::max();
 // The subtotal a temperament needs to stop, by the dice set aside.
@@ -39,7 +42,6 @@ constexpr Temperament kSeat[kSeats + 1] = {Steady, Normal, Steady, Bold};
 
 struct Table {
     koroda::Xoshiro256 generator;
-    std::array<std::int16_t, 7> value{};
     std::int32_t score[kSeats + 1] = {};
     bool opened[kSeats + 1] = {};
     std::uint64_t turns = 0;
@@ -49,66 +51,38 @@ struct Table {
 
     double Fraction() { return koroda::FractionOf(generator()); }
 
-    static int Face(std::int16_t v) { return v == 10 ? 1 : v; }
-    static std::int16_t Stored(int face) {
-        return static_cast<std::int16_t>(face == 1 ? 10 : face);
-    }
-    static int SetPoints(int face, int size) {
-        return Stored(face) * (size == 3 ? 100 : size == 4 ? 200 : 400);
-    }
-
     // One turn of `seat`; returns nothing, changes the scores.
     void Turn(int seat) {
         const Temperament t = kSeat[seat];
+        const auto column = static_cast<std::size_t>(t);
         int taken = 0;
         std::int32_t subtotal = 0;
         for (;;) {
             const int n = 6 - taken;
-            for (std::size_t p = 1; p <= static_cast<std::size_t>(n); ++p) {
-                value[p] = Stored(static_cast<int>(6 * Fraction()) + 1);
+            FaceCounts counts = 0;
+            for (int p = 1; p <= n; ++p) {
+                const int face = static_cast<int>(6 * Fraction()) + 1;
+                counts += FaceCounts{1} << (3 * (face - 1));
             }
             ++throws;
-            const Judgement j = ClassifyRoll(value, n, subtotal == 0 && opened[seat]);
-            if (j.allThrough) {
-                subtotal += j.value;
+            const RollEntry& e = koroda::RollEntryOf(counts);
+            if (e.allThrough) {
+                subtotal += e.value;
                 taken = 0;
                 continue;
             }
-            if (j.outcome == RollOutcome::Poka) return;
-            if (j.outcome == RollOutcome::OnePoka) {
-                score[seat] -= 1000;
-                opened[seat] = true;
+            if (e.value == 0) {
+                // A OnePoka: nothing on the first throw of six dice of an opened seat.
+                if (n == 6 && subtotal == 0 && opened[seat]) score[seat] -= 1000;
                 return;
             }
 
-            // The largest group of faces, the first of 1..6 among equals.
-            int count[7] = {};
-            for (std::size_t p = 1; p <= static_cast<std::size_t>(n); ++p) ++count[Face(value[p])];
-            int face = 0;
-            int size = 0;
-            for (int f = 1; f <= 6; ++f) {
-                if (count[f] > size) face = f, size = count[f];
-            }
-            int rollTaken = 0;
-            if (t == Steady) {
-                // Every scoring die.
-                if (size >= 3) rollTaken += SetPoints(face, size), taken += size;
-                if (face != 1 || size < 3) rollTaken += 100 * count[1], taken += count[1];
-                if (face != 5 || size < 3) rollTaken += 50 * count[5], taken += count[5];
-            } else if (size >= 3) {
-                // The set with the other 1s.
-                rollTaken += SetPoints(face, size), taken += size;
-                if (face != 1) rollTaken += 100 * count[1], taken += count[1];
-            } else if (face == 1 && size == 2) {
-                rollTaken = 200, taken += 2;
-            } else {
-                rollTaken = count[1] > 0 ? 100 : 50, taken += 1;
-            }
-            subtotal += rollTaken;
-
+            const koroda::TableTake& take = e.take[column];
+            subtotal += take.points;
+            taken += take.dice;
             if (subtotal < 500 && !opened[seat]) continue;
-            if (subtotal < kStop[taken <= 5 ? taken : 0][t]) continue;
-            subtotal += j.value - rollTaken;
+            if (subtotal < kStop[taken <= 5 ? taken : 0][column]) continue;
+            subtotal += e.value - take.points;
             score[seat] += subtotal;
             opened[seat] = true;
             return;
