@@ -4,6 +4,7 @@
 // to the player or take time. The engine never blocks: a pause is a request
 // to run the next step later, and the board runs it.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -81,6 +82,12 @@ class Board {
     virtual void SetEnabled(Button button, bool enabled) = 0;
     // face is 1..6, or kNoFace to empty the slot (slot 0..5).
     virtual void ShowDie(DieRow row, int slot, int face) = 0;
+    // A whole row at once, slot i taking faces[i]: the same as ShowDie for
+    // each slot in turn, which a board may do in one go.
+    virtual void ShowDice(DieRow row, const std::array<int, 6>& faces) {
+        for (int slot = 0; slot < 6; ++slot)
+            ShowDie(row, slot, faces[static_cast<std::size_t>(slot)]);
+    }
     // The one thing the engine reads back: whether a thrown-dice slot is empty.
     virtual bool IsDieSlotEmpty(int slot) const = 0;
     // The name box, history list and total of a seat (index seat - 1).

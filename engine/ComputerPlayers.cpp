@@ -65,18 +65,19 @@ void Game::TakeMinimumAfterPause() {
 
 void Game::TakeByTemperament(Temperament temperament) {
     GameState& s = state_;
-    const PackedThrow thrown = PackThrow(s.DieValue, s.DiceToRoll);
+    const PackedThrow& thrown = Thrown();
     const TableTake& take = RollEntryOf(thrown.counts).take[static_cast<std::size_t>(temperament)];
     if (shows_) {
         ApplyTake(StepsOf(take, thrown, s.DieValue, temperament));
         return;
     }
     // A board that shows nothing sees only the dice leave the table, so the
-    // move's points go in at once rather than step by step.
+    // move's points and dice go in at once rather than step by step.
     AddTakenPoints(take.points);
     for (unsigned left = take.PositionsIn(thrown); left != 0; left &= left - 1) {
-        TakeDie(std::countr_zero(left) + 1);
+        board_.ShowDie(DieRow::picSAI, std::countr_zero(left), kNoFace);
     }
+    s.TakenCount = static_cast<std::int16_t>(s.TakenCount + take.dice);
 }
 
 void Game::ApplyTake(const DiceTake& take) {

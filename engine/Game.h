@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "Pace.h"
 #include "Random.h"
 #include "RollJudging.h"
+#include "RollTable.h"
 #include "SeatPolicy.h"
 #include "settings/Settings.h"
 
@@ -55,6 +57,24 @@ class Game {
     // policy must outlive the game or be removed first. A person's seat
     // ignores it.
     void SetSeatPolicy(int seat, SeatPolicy* policy);
+
+    // Headless play: the game keeps its pending step itself instead of
+    // asking the board to run it, and RunNextStep runs it; a pause or the
+    // shake only adds its length to TableTime. For a board that shows
+    // nothing and waits for nothing, whose owner plays the chain in a loop
+    // of its own. Chosen before the game starts.
+    void KeepStepsHere() { stepsHere_ = true; }
+    // Runs the step kept here, if any; false when none was left.
+    bool RunNextStep() {
+        if (pending_ == nullptr) return false;
+        const Procedure next = pending_;
+        pending_ = nullptr;
+        tableMs_ += pendingMs_;
+        (this->*next)();
+        return true;
+    }
+    // How long the steps run here would have taken at the table, in ms.
+    std::int64_t TableTime() const { return tableMs_; }
 
     const GameState& State() const { return state_; }
     GameState& MutableState() { return state_; }
@@ -98,7 +118,15 @@ class Game {
     }
     // The seat that plays turn turnNo of the round.
     int SeatOfTurn(int turnNo) const;
-    void Later(int ms, Procedure next);
+    void Later(int ms, Procedure next) {
+        pending_ = next;
+        if (stepsHere_) {
+            pendingMs_ = ms;
+        } else {
+            AskBoardLater(ms);
+        }
+    }
+    void AskBoardLater(int ms);
     // The step the board runs: the pending procedure, if its game is still on.
     Step PendingStep() { return {&Game::RunPendingOf, this, generation_}; }
     static void RunPendingOf(void* game, std::uint32_t generation);
@@ -120,7 +148,10 @@ class Game {
     void Tell(Event event, Args... args) {
         for (GameEvents* listener : listeners_) (listener->*event)(args...);
     }
-    void EmptyDice(DieRow row);
+    void EmptyDice(DieRow row) {
+        // The tray is only ever looked at; the thrown dice are read back.
+        if (shows_ || row == DieRow::picSAI) board_.ShowDice(row, {});
+    }
     void TakeDie(int position);
     void AddTakenPoints(int points);
     void ShowSubtotal() {
@@ -134,11 +165,36 @@ class Game {
     void RollDiceAfterPause();
     void ShakeDone();
     void JudgeRollSecondFanfare();
+    // JudgeRoll on the dice packed in `thrown`.
+    void Judge(const PackedThrow& thrown);
     void HandOver();
+    // Out of line: an all-through and its penalty are the rarer way on, and
+    // their message box would weigh on the common ones.
+    [[gnu::noinline]] void HandOverAllThrough();
+    void HandOverBust();
+    void HandOverMove();
     void TakeAllAfterPause();
     void TakeMinimumAfterPause();
     void Decide(Temperament temperament);
     void TakeByTemperament(Temperament temperament);
+    // The dice in play packed, from the last packing unless they have
+    // changed since: a throw is packed as it lands, and judging it and the
+    // move that follows read the same packing.
+    const PackedThrow& Thrown() {
+        if (state_.DiceToRoll != thrownDice_ || !SameDice(state_.DieValue, thrownValues_))
+            [[unlikely]] {
+            RepackThrown();
+        }
+        return thrown_;
+    }
+    // Positions 1 to 6 of two rows of dice, compared at once.
+    static bool SameDice(const std::array<std::int16_t, 7>& a,
+                         const std::array<std::int16_t, 7>& b) {
+        return std::memcmp(&a[1], &b[1], 6 * sizeof a[1]) == 0;
+    }
+    void RememberThrown(const PackedThrow& thrown);
+    // Only a state prepared from outside needs it, so it stays out of the way.
+    [[gnu::cold]] void RepackThrown();
     void ApplyTake(const DiceTake& take);
     void DecideSteadyAfterPause();
     void DecideNormalAfterPause();
@@ -155,12 +211,19 @@ class Game {
     Random& random_;
     GameState state_;
     RollOutcome outcome_ = RollOutcome::Poka;
+    // The dice in play as last packed, and what they were then.
+    PackedThrow thrown_;
+    std::array<std::int16_t, 7> thrownValues_{};
+    std::int16_t thrownDice_ = -1;
 
     std::vector<GameEvents*> listeners_;
     std::array<SeatPolicy*, kSeats + 1> policies_{};
     bool policyStops_ = false;
     std::uint32_t generation_ = 0;
     Procedure pending_ = nullptr;
+    bool stepsHere_ = false;
+    int pendingMs_ = 0;
+    std::int64_t tableMs_ = 0;
     Awaiting awaiting_ = Awaiting::Nothing;
     bool shaking_ = false;
     bool saifuruEnabled_ = false;

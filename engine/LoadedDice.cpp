@@ -33,7 +33,7 @@ void Game::ThrowLoaded(int level) {
     GameState& s = state_;
     const int n = s.DiceToRoll;
     auto show = [&](int p, int face) {
-        board_.ShowDie(DieRow::picSAI, p - 1, face);
+        if (shows_) board_.ShowDie(DieRow::picSAI, p - 1, face);
         s.DieValue[p] = StoredValueOf(face);
     };
 

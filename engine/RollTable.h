@@ -36,6 +36,11 @@ struct PackedThrow {
     FaceCounts counts = 0;
     std::uint64_t positions = 0;
 
+    // One more die, showing `face` at `position`.
+    void Add(int face, int position) {
+        counts += kCountOfFace[face];
+        positions |= kPositionOfFace[face] << (position - 1);
+    }
     int Count(int face) const { return CountOf(counts, face); }
     std::uint8_t PositionsOf(int face) const {
         return static_cast<std::uint8_t>((positions >> (6 * (face - 1))) & 0x3F);
@@ -60,6 +65,10 @@ struct PackedThrow {
     }
 
   private:
+    static constexpr std::array<FaceCounts, 7> kCountOfFace{0,      1,       1 << 3, 1 << 6,
+                                                            1 << 9, 1 << 12, 1 << 15};
+    static constexpr std::array<std::uint64_t, 7> kPositionOfFace{
+        0, 1, 1ull << 6, 1ull << 12, 1ull << 18, 1ull << 24, 1ull << 30};
     // The six position bits of every face in the set.
     static constexpr auto kFieldsOf = [] {
         std::array<std::uint64_t, 64> fields{};
@@ -86,27 +95,29 @@ inline constexpr auto kPositionBit = [] {
 }();
 }  // namespace detail
 
-// The dice at positions 1..diceToRoll of stored values (face 1 as 10).
+// The dice at positions 1..diceToRoll of stored values (face 1 as 10). The
+// values beyond them are left out without a branch: how many dice are
+// thrown changes from throw to throw.
 inline PackedThrow PackThrow(const std::array<std::int16_t, 7>& values, int diceToRoll) {
     PackedThrow t;
 #pragma GCC unroll 6
     for (int p = 1; p <= 6; ++p) {
-        if (p > diceToRoll) break;
         const auto v = static_cast<std::size_t>(values[static_cast<std::size_t>(p)]);
-        t.counts += detail::kCountBit[v];
-        t.positions |= detail::kPositionBit[v] << (p - 1);
+        const std::uint64_t in = p <= diceToRoll ? ~0ull : 0;
+        t.counts += detail::kCountBit[v] & static_cast<FaceCounts>(in);
+        t.positions |= (detail::kPositionBit[v] << (p - 1)) & in;
     }
     return t;
 }
 
 // FaceCount of the game's state, by stored value, from the counts.
-inline std::array<std::int16_t, 11> FaceCountOf(FaceCounts counts) {
-    std::array<std::int16_t, 11> byValue{};
+inline void FillFaceCount(std::array<std::int16_t, 11>& byValue, FaceCounts counts) {
+    byValue.fill(0);
+#pragma GCC unroll 6
     for (int face = 1; face <= 6; ++face) {
         byValue[static_cast<std::size_t>(StoredValueOf(face))] =
             static_cast<std::int16_t>(CountOf(counts, face));
     }
-    return byValue;
 }
 
 // What a temperament's move sets aside: every die of `faces`, and with

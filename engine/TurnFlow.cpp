@@ -19,13 +19,21 @@ constexpr int kComputerResultPause = 1000;
 constexpr int kSixOfAKindFanfareGap = 1500;
 // A seat whose round score reaches this goes out.
 constexpr int kGoingOut = 10000;
+
+// DieScorable for each set of scoring positions (bit p - 1 for position p).
+constexpr auto kScorableFlags = [] {
+    std::array<std::array<std::int16_t, 7>, 64> flags{};
+    for (unsigned set = 0; set < 64; ++set) {
+        for (unsigned p = 1; p <= 6; ++p) flags[set][p] = (set >> (p - 1)) & 1 ? kTrue : kFalse;
+    }
+    return flags;
+}();
 }  // namespace
 
 Game::Game(Board& board, Settings& settings, Random& random)
     : board_(board), shows_(!board.ShowsNothing()), settings_(settings), random_(random) {}
 
-void Game::Later(int ms, Procedure next) {
-    pending_ = next;
+void Game::AskBoardLater(int ms) {
     board_.After(ms, PendingStep());
 }
 
@@ -64,12 +72,6 @@ void Game::Inform(const char* text, Icon icon, const char* title) {
 void Game::SetEnabled(Button button, bool enabled) {
     (button == Button::cmdSAIFURU ? saifuruEnabled_ : yametoriEnabled_) = enabled;
     if (shows_) board_.SetEnabled(button, enabled);
-}
-
-void Game::EmptyDice(DieRow row) {
-    // The tray is only ever looked at; the thrown dice are read back.
-    if (!shows_ && row == DieRow::picTORI) return;
-    for (int slot = 0; slot < 6; ++slot) board_.ShowDie(row, slot, kNoFace);
 }
 
 void Game::AppendHistory(int seat) {
@@ -126,7 +128,21 @@ void Game::ClickStop() {
 
 int Game::SeatOfTurn(int turnNo) const {
     const int count = settings_.PlayerCount;
-    const int seat = (state_.RoundStartOffset + (turnNo % count)) % count;
+    // A table has two to four seats, and a remainder by a known count is a
+    // multiplication rather than a division.
+    auto mod = [count](int x) {
+        switch (count) {
+            case 2:
+                return x % 2;
+            case 3:
+                return x % 3;
+            case 4:
+                return x % 4;
+            default:
+                return x % count;
+        }
+    };
+    const int seat = mod(state_.RoundStartOffset + mod(turnNo));
     return seat == 0 ? count : seat;
 }
 
@@ -184,14 +200,21 @@ void Game::RollDiceAfterPause() {
     SetEnabled(Button::cmdYAMETORI, false);
     ShowText(Text::lblMESSAGE3, "");
     s.DiceToRoll = static_cast<std::int16_t>(6 - s.TakenCount);
-    // The dice taken before an all-through leave the tray.
+    // The dice taken before an all-through leave the tray. A board that
+    // shows nothing is never looked at while the cup shakes: its thrown dice
+    // change once, when the throw lands.
     if (s.TakenCount == 0) EmptyDice(DieRow::picTORI);
-    EmptyDice(DieRow::picSAI);
+    if (shows_) EmptyDice(DieRow::picSAI);
 
     // The board runs the twelve ticks and hands back after the last.
     shaking_ = true;
-    pending_ = &Game::ShakeDone;
-    board_.ShakeCup(PendingStep());
+    if (stepsHere_) {
+        // Nothing to show: the whole shake is one step, as long as its ticks.
+        Later(kCupTicks * kCupTickMs, &Game::ShakeDone);
+    } else {
+        pending_ = &Game::ShakeDone;
+        board_.ShakeCup(PendingStep());
+    }
     PlayWave("KARAKARA.WAV");
 }
 
@@ -202,26 +225,62 @@ void Game::ShakeDone() {
 
 void Game::ThrowDice() {
     const int level = settings_.CheatLevel[state_.CurrentPlayer];
+    const int n = state_.DiceToRoll;
     random_.Reseed();
+    // A board that shows nothing gets the row once, the slots beyond the
+    // throw empty.
+    std::array<int, 6> row{};
     if (level >= 1 && level <= 4) {
         ThrowLoaded(level);
-    } else {
-        std::array<double, 6> fractions{};
-        const int n = state_.DiceToRoll;
-        random_.Fill(fractions.data(), n);
-        for (int p = 1; p <= n; ++p) {
-            const int face = DrawFrom(fractions[p - 1], 6);
-            board_.ShowDie(DieRow::picSAI, p - 1, face);
-            state_.DieValue[p] = StoredValueOf(face);
-        }
+        for (int p = 1; p <= n; ++p) row[p - 1] = FaceOf(state_.DieValue[p]);
+        if (!shows_) board_.ShowDice(DieRow::picSAI, row);
+        JudgeRoll();
+        return;
     }
-    JudgeRoll();
+
+    std::array<double, 6> fractions{};
+    random_.Fill(fractions.data(), n);
+    // Packed as the dice land, for the judging and the move that follow.
+    // Each value is written die by die into both rows, never copied whole
+    // right after: such a copy would wait for the single writes to land.
+    PackedThrow thrown;
+    thrownValues_ = state_.DieValue;
+    for (int p = 1; p <= n; ++p) {
+        const int face = DrawFrom(fractions[p - 1], 6);
+        const std::int16_t value = StoredValueOf(face);
+        row[p - 1] = face;
+        state_.DieValue[p] = value;
+        thrownValues_[p] = value;
+        thrown.Add(face, p);
+    }
+    thrown_.counts = thrown.counts;
+    thrown_.positions = thrown.positions;
+    thrownDice_ = static_cast<std::int16_t>(n);
+    if (shows_) {
+        for (int p = 1; p <= n; ++p) board_.ShowDie(DieRow::picSAI, p - 1, row[p - 1]);
+    } else {
+        board_.ShowDice(DieRow::picSAI, row);
+    }
+    Judge(thrown_);
+}
+
+void Game::RepackThrown() {
+    RememberThrown(PackThrow(state_.DieValue, state_.DiceToRoll));
+}
+
+void Game::RememberThrown(const PackedThrow& thrown) {
+    thrown_ = thrown;
+    thrownValues_ = state_.DieValue;
+    thrownDice_ = state_.DiceToRoll;
 }
 
 void Game::JudgeRoll() {
+    Judge(Thrown());
+}
+
+void Game::Judge(const PackedThrow& thrown) {
     GameState& s = state_;
-    const PackedThrow thrown = PackThrow(s.DieValue, s.DiceToRoll);
-    s.FaceCount = FaceCountOf(thrown.counts);
+    FillFaceCount(s.FaceCount, thrown.counts);
     ShowText(Text::lblMESSAGE2, "");
 
     const bool onePokaPossible = s.TurnSubtotal == 0 && s.Opened(s.CurrentPlayer);
@@ -230,7 +289,7 @@ void Game::JudgeRoll() {
     s.RollValue = j.value;
     s.RollTaken = 0;
     s.AllThrough = j.allThrough ? kTrue : kFalse;
-    for (int p = 1; p <= 6; ++p) s.DieScorable[p] = (j.scorable >> (p - 1)) & 1 ? kTrue : kFalse;
+    s.DieScorable = kScorableFlags[j.scorable & 0x3F];
 
     if (shows_) board_.SetText(Text::lblMESSAGE3, OutcomeText(j.outcome, j.value));
     PlayWave(InfoOf(j.outcome).sound);
@@ -248,55 +307,64 @@ void Game::JudgeRollSecondFanfare() {
 }
 
 void Game::HandOver() {
+    if (state_.AllThrough == kTrue) {
+        HandOverAllThrough();
+    } else if (outcome_ == RollOutcome::Poka || outcome_ == RollOutcome::OnePoka) {
+        HandOverBust();
+    } else {
+        HandOverMove();
+    }
+}
+
+void Game::HandOverAllThrough() {
     GameState& s = state_;
     const int seat = s.CurrentPlayer;
-    if (s.AllThrough == kTrue) {
-        s.TurnSubtotal += s.RollValue;
-        if (s.TurnSubtotal > kCheatLimit && settings_.CheatLevel[seat] != 0) {
-            Inform("てめー、いかさましてるな！\n\n死んでもらいます！", Icon::Exclamation, "警告！");
-            const std::int32_t lost = -s.RoundScore[seat];
-            s.RoundScore[seat] = 0;
-            AppendHistory(seat);
-            Tell(&GameEvents::TurnEnded, seat, TurnEnd::CheatPenalty, lost);
-            EndTurn();
-            return;
-        }
-        ShowSubtotal();
-        if (IsComputer()) {
-            Later(kComputerResultPause, &Game::AllThroughReroll);
+    s.TurnSubtotal += s.RollValue;
+    if (s.TurnSubtotal > kCheatLimit && settings_.CheatLevel[seat] != 0) {
+        Inform("てめー、いかさましてるな！\n\n死んでもらいます！", Icon::Exclamation, "警告！");
+        const std::int32_t lost = -s.RoundScore[seat];
+        s.RoundScore[seat] = 0;
+        AppendHistory(seat);
+        Tell(&GameEvents::TurnEnded, seat, TurnEnd::CheatPenalty, lost);
+        EndTurn();
+        return;
+    }
+    ShowSubtotal();
+    if (IsComputer()) {
+        Later(kComputerResultPause, &Game::AllThroughReroll);
+    } else {
+        AllThroughReroll();
+    }
+}
+
+void Game::HandOverBust() {
+    GameState& s = state_;
+    const int seat = s.CurrentPlayer;
+    if (outcome_ == RollOutcome::Poka) {
+        Tell(&GameEvents::TurnEnded, seat, TurnEnd::Poka, std::int32_t{0});
+        if (s.RoundLeader != 0 && s.TurnNo % settings_.PlayerCount == 0) {
+            SettleRound();
+        } else if (IsComputer()) {
+            Later(kComputerResultPause, &Game::NextTurn);
         } else {
-            AllThroughReroll();
+            NextTurn();
         }
         return;
     }
-
-    switch (outcome_) {
-        case RollOutcome::Poka:
-            Tell(&GameEvents::TurnEnded, seat, TurnEnd::Poka, std::int32_t{0});
-            if (s.RoundLeader != 0 && s.TurnNo % settings_.PlayerCount == 0) {
-                SettleRound();
-            } else if (IsComputer()) {
-                Later(kComputerResultPause, &Game::NextTurn);
-            } else {
-                NextTurn();
-            }
-            return;
-        case RollOutcome::OnePoka:
-            s.RoundScore[seat] -= kOnePokaCost;
-            AppendHistory(seat);
-            Tell(&GameEvents::TurnEnded, seat, TurnEnd::OnePoka, std::int32_t{-kOnePokaCost});
-            if (s.RoundLeader != 0) {
-                EndTurn();
-            } else if (IsComputer()) {
-                Later(kComputerResultPause, &Game::NextTurn);
-            } else {
-                NextTurn();
-            }
-            return;
-        default:
-            break;
+    s.RoundScore[seat] -= kOnePokaCost;
+    AppendHistory(seat);
+    Tell(&GameEvents::TurnEnded, seat, TurnEnd::OnePoka, std::int32_t{-kOnePokaCost});
+    if (s.RoundLeader != 0) {
+        EndTurn();
+    } else if (IsComputer()) {
+        Later(kComputerResultPause, &Game::NextTurn);
+    } else {
+        NextTurn();
     }
+}
 
+void Game::HandOverMove() {
+    const int seat = state_.CurrentPlayer;
     const int kind = settings_.PlayKind[seat];
     if (kind != Manual && policies_[static_cast<std::size_t>(seat)] != nullptr) {
         PolicyTake();

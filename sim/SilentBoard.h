@@ -32,6 +32,9 @@ class SilentBoard final : public Board {
     void ShowDie(DieRow row, int slot, int face) override {
         if (row == DieRow::picSAI) thrown_[static_cast<std::size_t>(slot)] = face;
     }
+    void ShowDice(DieRow row, const std::array<int, 6>& faces) override {
+        if (row == DieRow::picSAI) thrown_ = faces;
+    }
     bool IsDieSlotEmpty(int slot) const override {
         return thrown_[static_cast<std::size_t>(slot)] == kNoFace;
     }

@@ -16,6 +16,17 @@ double SeatStats::StdErrPoints(std::uint64_t rounds) const {
     return std::sqrt(sumSquares / (n - 1) / n);
 }
 
+namespace {
+// Notes the first fault of a table. Out of the way of the checks, which run
+// at every step and almost never find one.
+[[gnu::cold]] [[gnu::noinline]] void Fail(SimResult& result, const GameState& s,
+                                          const std::string& where, const std::string& what) {
+    if (result.fault.empty()) {
+        result.fault = "round " + std::to_string(s.RoundNo) + ", " + where + ": " + what;
+    }
+}
+}  // namespace
+
 SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std::uint64_t rounds) {
     Settings settings = Settings::Defaults();
     const int count = static_cast<int>(seats.size());
@@ -41,9 +52,7 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
     SimResult result;
     result.seats.resize(seats.size());
     auto fail = [&](const std::string& where, const std::string& what) {
-        if (result.fault.empty()) {
-            result.fault = "round " + std::to_string(s.RoundNo) + ", " + where + ": " + what;
-        }
+        Fail(result, s, where, what);
     };
 
     // The outcomes come from the engine itself, never from its texts: the
@@ -58,9 +67,12 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
 
         void ThrowJudged(int, RollOutcome) override {
             ++result.throws;
-            if (std::string fault = CheckThrow(s, count); !fault.empty()) {
-                report("throw " + std::to_string(result.throws), fault);
+            if (ThrowFault(s, count)) [[unlikely]] {
+                ReportThrow();
             }
+        }
+        [[gnu::cold]] [[gnu::noinline]] void ReportThrow() {
+            report("throw " + std::to_string(result.throws), ThrowFault(s, count).Text());
         }
         void TurnEnded(int seat, TurnEnd how, std::int32_t) override {
             if (how == TurnEnd::OnePoka) ++result.seats[seat - 1].onePokas;
@@ -70,11 +82,11 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
     game.AddListener(&tally);
 
     board.onInform = [&](Icon) {
-        if (std::string fault = CheckScores(s, count); !fault.empty()) fail("message box", fault);
+        if (const TableFault fault = ScoresFault(s, count)) fail("message box", fault.Text());
     };
     board.onAsk = [&] {
-        if (std::string fault = CheckSettlement(s, count); !fault.empty()) {
-            fail("settlement", fault);
+        if (const TableFault fault = SettlementFault(s, count)) {
+            fail("settlement", fault.Text());
             return false;
         }
         ++result.rounds;
@@ -92,15 +104,21 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
     };
 
     const auto start = std::chrono::steady_clock::now();
+    // The chain runs here, step after step, checked after every one; the
+    // first fault stops play.
+    game.KeepStepsHere();
     game.StartGame();
-    // Checked after every step; the first fault stops play.
-    while (board.RunNext()) {
+    while (game.RunNextStep()) {
         ++result.steps;
-        if (std::string fault = CheckStep(s); !fault.empty()) fail("step", fault);
-        if (!result.fault.empty()) board.CancelPending();
+        if (StepFault(s)) [[unlikely]] {
+            fail("step", StepFault(s).Text());
+        }
+        if (!result.fault.empty()) [[unlikely]] {
+            break;
+        }
     }
     result.elapsed = std::chrono::steady_clock::now() - start;
-    result.tableMs = board.Now();
+    result.tableMs = game.TableTime();
     // The chain of play must only ever end at the last continue prompt.
     if (result.fault.empty() && result.rounds < rounds)
         fail("end", "play stopped before the round ended");
