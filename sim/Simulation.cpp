@@ -5,6 +5,7 @@
 
 #include "ExpertPolicy.h"
 #include "Game.h"
+#include "Progress.h"
 #include "SilentBoard.h"
 #include "TableInvariants.h"
 
@@ -27,7 +28,8 @@ namespace {
 }
 }  // namespace
 
-SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std::uint64_t rounds) {
+SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std::uint64_t rounds,
+                    RunProgress* progress) {
     Settings settings = Settings::Defaults();
     const int count = static_cast<int>(seats.size());
     settings.PlayerCount = static_cast<std::int16_t>(count);
@@ -84,6 +86,7 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
     board.onInform = [&](Icon) {
         if (const TableFault fault = ScoresFault(s, count)) fail("message box", fault.Text());
     };
+    std::uint64_t throwsCounted = 0;
     board.onAsk = [&] {
         if (const TableFault fault = SettlementFault(s, count)) {
             fail("settlement", fault.Text());
@@ -91,6 +94,11 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
         }
         ++result.rounds;
         result.turns += static_cast<std::uint64_t>(s.TurnNo);
+        if (progress != nullptr) {
+            progress->rounds.fetch_add(1, std::memory_order_relaxed);
+            progress->throws.fetch_add(result.throws - throwsCounted, std::memory_order_relaxed);
+            throwsCounted = result.throws;
+        }
         const double n = static_cast<double>(result.rounds);
         for (int seat = 1; seat <= count; ++seat) {
             SeatStats& stats = result.seats[seat - 1];
@@ -162,14 +170,14 @@ void Merge(SimResult& a, const SimResult& b) {
 }
 
 SimResult PlayTables(const std::vector<SeatSetup>& seats, std::uint64_t seed, std::uint64_t rounds,
-                     unsigned jobs) {
+                     unsigned jobs, RunProgress* progress) {
     if (jobs < 1) jobs = 1;
     if (jobs > rounds) jobs = rounds > 0 ? static_cast<unsigned>(rounds) : 1;
     const auto start = std::chrono::steady_clock::now();
     std::vector<SimResult> tables(jobs);
     auto play = [&](unsigned job) {
         const std::uint64_t share = rounds / jobs + (job < rounds % jobs ? 1 : 0);
-        tables[job] = PlayTable(seats, SeedOfJob(seed, job), share);
+        tables[job] = PlayTable(seats, SeedOfJob(seed, job), share, progress);
         if (jobs > 1 && !tables[job].fault.empty()) {
             tables[job].fault = "table " + std::to_string(job + 1) + ", " + tables[job].fault;
         }

@@ -44,8 +44,12 @@ struct SimResult {
     std::string fault;
 };
 
+struct RunProgress;
+
 // Plays `rounds` rounds of one game and answers the last continue prompt No.
-SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std::uint64_t rounds);
+// Each settled round is counted in `progress` too, if given.
+SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std::uint64_t rounds,
+                    RunProgress* progress = nullptr);
 
 // The seed of table `job` (from 0) of a run: job 0 plays with the seed
 // itself, so that one job plays the table a single game always played.
@@ -61,6 +65,6 @@ void Merge(SimResult& a, const SimResult& b);
 // so the same seed and jobs always give the same result. Never more tables
 // than rounds. The first fault, by table, stops the result's play there.
 SimResult PlayTables(const std::vector<SeatSetup>& seats, std::uint64_t seed, std::uint64_t rounds,
-                     unsigned jobs);
+                     unsigned jobs, RunProgress* progress = nullptr);
 
 }  // namespace koroda

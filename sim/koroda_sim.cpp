@@ -7,6 +7,7 @@
 
 #include <sched.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "Progress.h"
 #include "Simulation.h"
 #include "TurnValuesReport.h"
 #include "settings/Settings.h"
@@ -228,7 +230,14 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
 
-    const koroda::SimResult r = koroda::PlayTables(seats, seed, o.rounds, jobs);
+    koroda::SimResult r;
+    {
+        // Progress goes only to a person watching, and is gone before the results.
+        koroda::RunProgress progress;
+        std::optional<koroda::ProgressLine> line;
+        if (isatty(STDERR_FILENO)) line.emplace(progress, o.rounds, stderr);
+        r = koroda::PlayTables(seats, seed, o.rounds, jobs, &progress);
+    }
     if (!r.fault.empty()) {
         std::fprintf(stderr, "koroda-sim: %s\n", r.fault.c_str());
         return 1;
