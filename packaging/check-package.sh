@@ -108,8 +108,10 @@ else
     skip "appstreamcli validate (apt-get install appstream)"
 fi
 if have man; then
-    check "manual pages format without warnings" \
-        bash -c "! (LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l '$p/share/man/man6/koroda.6' 2>&1 >/dev/null | grep .)"
+    for page in koroda.6 koroda-sim.6; do
+        check "manual page $page formats without warnings" \
+            bash -c "! (LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l '$p/share/man/man6/$page' 2>&1 >/dev/null | grep .)"
+    done
 fi
 
 echo "== cpack -G DEB"

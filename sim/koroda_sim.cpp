@@ -33,12 +33,17 @@ constexpr const char* kUsage =
     "usage: koroda-sim [--rounds N] [--seats K,K[,K[,K]]] [--cheat L,L[,L[,L]]] [--seed S] "
     "[--jobs N] [--csv]\n"
     "       koroda-sim --turn-values [--cheat L]\n"
-    "  K is normal, steady, bold or expert; L is a cheat level from 0 to 4, one per seat.\n"
+    "  K is normal, steady, bold or expert (who plays every throw by the exact turn\n"
+    "  values); L is a cheat level from 0 (fair) to 4, one per seat.\n"
     "  --jobs plays the rounds on N tables at once, one thread each, with seeds\n"
     "  derived from the seed; the same seed and jobs give the same result.\n"
-    "  --turn-values prints the exact value of a turn for each kind at one level.\n"
+    "  --csv prints one row per seat and a # summary line; the seed goes to stderr.\n"
+    "  --turn-values prints the exact value of a turn for each kind at one level L:\n"
+    "  the opened column holds for a seat whose round score was 0 when its turn\n"
+    "  began (with loaded dice the cheat penalty costs a real seat more).\n"
     "  Defaults: 10000 rounds, seats normal,steady,bold, fair dice, a seed from the clock,\n"
-    "  a job for every core the program may run on.\n";
+    "  a job for every core the program may run on. On a terminal a run longer than\n"
+    "  a second shows its progress on stderr.\n";
 
 // RoundNo counts in 32 bits.
 constexpr std::uint64_t kMaxRounds = 2'000'000'000;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <numeric>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -188,6 +189,33 @@ TEST(KorodaSimCommandLine, TurnValuesAndAnExpertSeat) {
     ASSERT_EQ(table.out.size(), 4u);
     EXPECT_EQ(Split(table.out[1])[1], "expert");
     EXPECT_EQ(Split(table.out[2])[1], "bold");
+}
+
+// Every option the program names in its help has an entry of its own in
+// the manual page, so that the two cannot drift apart.
+TEST(KorodaSimCommandLine, TheManualPageDescribesEveryOption) {
+    const Outcome help = Sim("--help");
+    ASSERT_EQ(help.status, 0);
+    std::set<std::string> options;
+    const std::regex option(R"(--[a-z][a-z-]*)");
+    for (const std::string& line : help.out) {
+        for (std::sregex_iterator it(line.begin(), line.end(), option), end; it != end; ++it)
+            options.insert(it->str());
+    }
+    EXPECT_GE(options.size(), 7u);
+
+    // An entry is a line ".B", ".BI" or ".BR" whose first word is the option,
+    // each hyphen written as \-.
+    std::set<std::string> entries;
+    std::ifstream page(KORODA_SIM_MANPAGE);
+    for (std::string line; std::getline(page, line);) {
+        if (!line.starts_with(".B")) continue;
+        const std::size_t from = line.find(' ');
+        if (from == std::string::npos) continue;
+        std::string word = line.substr(from + 1, line.find_first_of(" \"", from + 1) - from - 1);
+        entries.insert(std::regex_replace(word, std::regex(R"(\\-)"), "-"));
+    }
+    for (const std::string& name : options) EXPECT_TRUE(entries.count(name)) << name;
 }
 
 }  // namespace
