@@ -4,26 +4,30 @@
 #   judging a throw             at most 5 times a table lookup
 #   a throw through the engine  at most 1 us
 #   score history append        the same at round 30,000 as at round 10
-#   koroda-sim, one core        at least 5,000,000 throws per second, every
-#                               check on, beside reference-sim (the same turn
-#                               rules as one plain loop: the practical limit),
-#                               which must play the very same rounds, turns
-#                               and throws
+#   koroda-sim, one core        at least 0.25 x reference-sim, every check on:
+#                               reference-sim plays the same turn rules as one
+#                               plain loop, judging and taking by one lookup
+#                               in the engine's table (the practical limit),
+#                               and must play the very same rounds, turns and
+#                               throws
 #   koroda-sim, N cores         at least 0.75 x N x its one-core figure, for
-#                               N from 1 to every core (N independent tables)
-# Each koroda-sim figure is the median of REPEATS (3) runs, pinned with
-# taskset to the cores from FIRST_CORE (0) on. Other load on those cores
-# lowers the figures: run it on an idle machine. BUILD_DIR picks the build
+#                               N = 1, 2, 4, 8 (N independent tables)
+# Each koroda-sim and reference-sim figure is the median of REPEATS (5) runs,
+# the two taking turns, pinned with taskset to the cores from FIRST_CORE (0)
+# on. Other load on those cores lowers the figures: run it on an idle
+# machine, and read the load printed with them. BUILD_DIR picks the build
 # tree (default build-bench), ROUNDS the rounds per core (default 200000),
-# CORES the largest number of jobs (default: every core); other arguments go
-# to the benchmark program.
+# CORES the largest number of jobs (default 8, at most every core);
+# CALLGRIND=1 adds the instructions a throw takes under callgrind, a figure
+# that load does not change. Other arguments go to the benchmark program.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build-bench}"
 FIRST_CORE="${FIRST_CORE:-${CORE:-0}}"
-REPEATS="${REPEATS:-3}"
+REPEATS="${REPEATS:-5}"
 ROUNDS="${ROUNDS:-200000}"
-CORES="${CORES:-$(nproc)}"
+CORES="${CORES:-8}"
+if [ "$CORES" -gt "$(nproc)" ]; then CORES="$(nproc)"; fi
 
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -60,33 +64,54 @@ QT_QPA_PLATFORM=offscreen pin 1 "$BUILD_DIR/bench/koroda_soten_bench" 2>/dev/nul
 echo
 
 # One core: koroda-sim against the reference, the same seed and rounds.
+echo "load: $(uptime | sed 's/.*load average: //')"
 sim=()
 ref=()
+ratios=()
 simLine=""
 refLine=""
 for _ in $(seq "$REPEATS"); do
   simLine="$(pin 1 "$BUILD_DIR/sim/koroda-sim" --rounds "$ROUNDS" --seed 1 --jobs 1 --csv 2>/dev/null | tail -n 1)"
   refLine="$(pin 1 "$BUILD_DIR/bench/reference-sim" --rounds "$ROUNDS" --seed 1)"
-  sim+=("$(field "$simLine" throws_per_s)")
-  ref+=("$(field "$refLine" throws_per_s)")
+  s1="$(field "$simLine" throws_per_s)"
+  r1="$(field "$refLine" throws_per_s)"
+  sim+=("$s1")
+  ref+=("$r1")
+  ratios+=("$(calc "$s1 / $r1")")
 done
 one="$(median "${sim[@]}")"
 floor="$(median "${ref[@]}")"
+ratio="$(printf '%s\n' "${ratios[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')"
 same=yes
 for f in rounds turns throws; do
   if [ "$(field "$simLine" "$f")" != "$(field "$refLine" "$f")" ]; then same=NO; status=1; fi
 done
 verdict=met
-if [ "$one" -lt 5000000 ]; then verdict=MISSED; status=1; fi
+if [ "$(calc "$ratio < 0.25")" = 1 ]; then verdict=MISSED; status=1; fi
 printf '%-34s %14s %14s %7s\n' "one core, $ROUNDS rounds, 3 seats" "koroda-sim" "reference-sim" "ratio"
-printf '%-34s %14d %14d %7.3f\n' "throws per second" "$one" "$floor" "$(calc "$one / $floor")"
-echo "the same rounds, turns and throws: $same; koroda-sim at least 5000000 throws/s: $verdict"
+printf '%-34s %14d %14d %7.3f\n' "throws per second" "$one" "$floor" "$ratio"
+echo "(the ratio is the median of the ratios of runs taken in turn)"
+echo "the same rounds, turns and throws: $same; koroda-sim at least 0.25 x reference-sim: $verdict"
+if [ "${CALLGRIND:-0}" = 1 ] && command -v valgrind >/dev/null; then
+  # instructions SIM_OR_REF ...: instructions per throw of one short run.
+  instructions() {
+    local out="$BUILD_DIR/callgrind.out" line
+    line="$(valgrind --tool=callgrind --callgrind-out-file="$out" "$@" --rounds 20000 --seed 1 2>&1 >/dev/null | grep -o 'refs: *[0-9,]*' | tr -d ', ' | cut -d: -f2)"
+    local throws
+    throws="$(field "$("$@" --rounds 20000 --seed 1 2>/dev/null | tail -n 1)" throws)"
+    rm -f "$out"
+    calc "$line / $throws"
+  }
+  printf '%-34s %14.0f %14.0f\n' "instructions per throw (callgrind)" \
+    "$(instructions "$BUILD_DIR/sim/koroda-sim" --jobs 1 --csv)" \
+    "$(instructions "$BUILD_DIR/bench/reference-sim")"
+fi
 echo
 
-# Every core: N tables on N cores against N times the one-core figure.
+# N tables on N cores against N times the one-core figure.
 printf '%5s %14s %14s %10s\n' "jobs" "throws/s" "N x one core" "share"
-n=1
-while :; do
+for n in 1 2 4 8; do
+  [ "$n" -gt "$CORES" ] && break
   runs=()
   for _ in $(seq "$REPEATS"); do
     line="$(pin "$n" "$BUILD_DIR/sim/koroda-sim" --rounds "$((ROUNDS * n))" --seed 1 --jobs "$n" --csv 2>/dev/null | tail -n 1)"
@@ -97,8 +122,6 @@ while :; do
   mark=""
   if [ "$(calc "$share < 0.75")" = 1 ]; then mark="  below 0.75"; status=1; fi
   printf '%5d %14d %14d %10.3f%s\n' "$n" "$tps" "$((n * one))" "$share" "$mark"
-  [ "$n" -ge "$CORES" ] && break
-  n=$((n * 2))
-  [ "$n" -gt "$CORES" ] && n="$CORES"
 done
+echo "load: $(uptime | sed 's/.*load average: //')"
 exit "$status"

@@ -68,7 +68,7 @@ void Game::TakeByTemperament(Temperament temperament) {
     const PackedThrow& thrown = Thrown();
     const TableTake& take = RollEntryOf(thrown.counts).take[static_cast<std::size_t>(temperament)];
     if (shows_) {
-        ApplyTake(StepsOf(take, thrown, s.DieValue, temperament));
+        ApplyTakeSteps(take, thrown, temperament);
         return;
     }
     // A board that shows nothing sees only the dice leave the table, so the
@@ -78,6 +78,11 @@ void Game::TakeByTemperament(Temperament temperament) {
         board_.ShowDie(DieRow::picSAI, std::countr_zero(left), kNoFace);
     }
     s.TakenCount = static_cast<std::int16_t>(s.TakenCount + take.dice);
+}
+
+void Game::ApplyTakeSteps(const TableTake& take, const PackedThrow& thrown,
+                          Temperament temperament) {
+    ApplyTake(StepsOf(take, thrown, state_.DieValue, temperament));
 }
 
 void Game::ApplyTake(const DiceTake& take) {

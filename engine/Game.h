@@ -97,8 +97,9 @@ class Game {
     void JudgeRoll();
     void AllThroughReroll();
     void StopAndTake();
-    void StartRound();
-    void SettleRound();
+    // Once a round: kept out of line, out of the way of the turns.
+    [[gnu::noinline]] void StartRound();
+    [[gnu::noinline]] void SettleRound();
     void AutoTakeAll();
     void AutoTakeMinimum();
     void DecideSteady();
@@ -126,7 +127,9 @@ class Game {
             AskBoardLater(ms);
         }
     }
-    void AskBoardLater(int ms);
+    // The board runs the step; out of line, since headless play never asks.
+    [[gnu::noinline]] void AskBoardLater(int ms);
+    [[gnu::noinline]] void AskBoardToShake();
     // The step the board runs: the pending procedure, if its game is still on.
     Step PendingStep() { return {&Game::RunPendingOf, this, generation_}; }
     static void RunPendingOf(void* game, std::uint32_t generation);
@@ -134,12 +137,17 @@ class Game {
     void RunPending(std::uint32_t generation);
 
     void PlayWave(const char* name) {
-        if (settings_.SoundOn == kTrue) board_.PlayWave(name);
+        if (settings_.SoundOn == kTrue) PlayWaveNow(name);
     }
-    // A fixed text, for a board that shows texts.
+    [[gnu::noinline]] void PlayWaveNow(const char* name);
+    // A fixed text, for a board that shows texts. What only such a board
+    // gets is built out of line, out of the way of play on one that shows
+    // nothing.
     void ShowText(Text element, const char* text) {
-        if (shows_) board_.SetText(element, text);
+        if (shows_) SetShownText(element, text);
     }
+    [[gnu::noinline]] void SetShownText(Text element, const char* text);
+    [[gnu::noinline]] void ShowNumber(Text element, std::int64_t n);
     // A message box; a board that shows nothing gets empty texts.
     void Inform(const char* text, Icon icon, const char* title);
     void SetEnabled(Button button, bool enabled);
@@ -150,18 +158,22 @@ class Game {
     }
     void EmptyDice(DieRow row) {
         // The tray is only ever looked at; the thrown dice are read back.
-        if (shows_ || row == DieRow::picSAI) board_.ShowDice(row, {});
+        static constexpr std::array<int, 6> kEmpty{};
+        if (shows_ || row == DieRow::picSAI) board_.ShowDice(row, kEmpty);
     }
     void TakeDie(int position);
     void AddTakenPoints(int points);
     void ShowSubtotal() {
-        if (shows_) board_.SetText(Text::lblSYOUKEI, NumText(state_.TurnSubtotal));
+        if (shows_) ShowNumber(Text::lblSYOUKEI, state_.TurnSubtotal);
     }
     void AppendHistory(int seat);
     void EndTurn();
 
     // The halves of procedures split at their pauses.
     void NextTurnAfterPause();
+    [[gnu::noinline]] void ShowWhoseTurn();
+    [[gnu::noinline]] void ShowOutcome(RollOutcome outcome, std::int16_t value);
+    [[gnu::noinline]] void TellGoneOut(int seat);
     void RollDiceAfterPause();
     void ShakeDone();
     void JudgeRollSecondFanfare();
@@ -196,6 +208,9 @@ class Game {
     // Only a state prepared from outside needs it, so it stays out of the way.
     [[gnu::cold]] void RepackThrown();
     void ApplyTake(const DiceTake& take);
+    // A temperament's move step by step, for a board that shows it.
+    [[gnu::noinline]] void ApplyTakeSteps(const TableTake& take, const PackedThrow& thrown,
+                                          Temperament temperament);
     void DecideSteadyAfterPause();
     void DecideNormalAfterPause();
     void DecideBoldAfterPause();

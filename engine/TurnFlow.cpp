@@ -37,6 +37,15 @@ void Game::AskBoardLater(int ms) {
     board_.After(ms, PendingStep());
 }
 
+void Game::AskBoardToShake() {
+    pending_ = &Game::ShakeDone;
+    board_.ShakeCup(PendingStep());
+}
+
+void Game::PlayWaveNow(const char* name) {
+    board_.PlayWave(name);
+}
+
 void Game::RunPendingOf(void* game, std::uint32_t generation) {
     static_cast<Game*>(game)->RunPending(generation);
 }
@@ -59,6 +68,14 @@ void Game::RemoveListener(GameEvents* listener) {
 void Game::Await(Awaiting what) {
     awaiting_ = what;
     Tell(&GameEvents::AwaitingPerson, static_cast<int>(state_.CurrentPlayer));
+}
+
+void Game::SetShownText(Text element, const char* text) {
+    board_.SetText(element, text);
+}
+
+void Game::ShowNumber(Text element, std::int64_t n) {
+    board_.SetText(element, NumText(n));
 }
 
 void Game::Inform(const char* text, Icon icon, const char* title) {
@@ -168,8 +185,7 @@ void Game::NextTurnAfterPause() {
 
     s.TurnNo += 1;
     s.CurrentPlayer = static_cast<std::int16_t>(SeatOfTurn(s.TurnNo));
-    if (shows_)
-        board_.SetText(Text::lblMESSAGE1, settings_.PlayerName[s.CurrentPlayer] + "の番です");
+    if (shows_) ShowWhoseTurn();
     Tell(&GameEvents::TurnStarted, static_cast<int>(s.CurrentPlayer));
 
     if (IsComputer()) {
@@ -183,6 +199,10 @@ void Game::NextTurnAfterPause() {
     }
 }
 
+void Game::ShowWhoseTurn() {
+    board_.SetText(Text::lblMESSAGE1, settings_.PlayerName[state_.CurrentPlayer] + "の番です");
+}
+
 void Game::RollDice() {
     if (IsComputer()) {
         Later(kComputerRollPause, &Game::RollDiceAfterPause);
@@ -194,7 +214,7 @@ void Game::RollDice() {
 void Game::RollDiceAfterPause() {
     GameState& s = state_;
     if (s.FreshTurn == kTrue) {
-        if (shows_) board_.SetText(Text::lblSYOUKEI, NumText(0));
+        if (shows_) ShowNumber(Text::lblSYOUKEI, 0);
         s.FreshTurn = kFalse;
     }
     SetEnabled(Button::cmdYAMETORI, false);
@@ -212,8 +232,7 @@ void Game::RollDiceAfterPause() {
         // Nothing to show: the whole shake is one step, as long as its ticks.
         Later(kCupTicks * kCupTickMs, &Game::ShakeDone);
     } else {
-        pending_ = &Game::ShakeDone;
-        board_.ShakeCup(PendingStep());
+        AskBoardToShake();
     }
     PlayWave("KARAKARA.WAV");
 }
@@ -291,7 +310,7 @@ void Game::Judge(const PackedThrow& thrown) {
     s.AllThrough = j.allThrough ? kTrue : kFalse;
     s.DieScorable = kScorableFlags[j.scorable & 0x3F];
 
-    if (shows_) board_.SetText(Text::lblMESSAGE3, OutcomeText(j.outcome, j.value));
+    if (shows_) ShowOutcome(j.outcome, j.value);
     PlayWave(InfoOf(j.outcome).sound);
     Tell(&GameEvents::ThrowJudged, static_cast<int>(s.CurrentPlayer), j.outcome);
     if (j.outcome == RollOutcome::SixOfAKind) {
@@ -299,6 +318,10 @@ void Game::Judge(const PackedThrow& thrown) {
         return;
     }
     HandOver();
+}
+
+void Game::ShowOutcome(RollOutcome outcome, std::int16_t value) {
+    board_.SetText(Text::lblMESSAGE3, OutcomeText(outcome, value));
 }
 
 void Game::JudgeRollSecondFanfare() {
@@ -421,15 +444,19 @@ void Game::StopAndTake() {
             s.RoundLeader = static_cast<std::int16_t>(seat);
         }
         PlayWave("BEL2.WAV");
-        if (shows_) {
-            board_.Inform(settings_.PlayerName[seat] + "が上がりです。", Icon::Exclamation,
-                          "Congratulation!");
-        } else {
-            board_.Inform({}, Icon::Exclamation, {});
-        }
+        TellGoneOut(seat);
     }
     Tell(&GameEvents::TurnEnded, seat, TurnEnd::Banked, s.TurnSubtotal);
     EndTurn();
+}
+
+void Game::TellGoneOut(int seat) {
+    if (shows_) {
+        board_.Inform(settings_.PlayerName[seat] + "が上がりです。", Icon::Exclamation,
+                      "Congratulation!");
+    } else {
+        board_.Inform({}, Icon::Exclamation, {});
+    }
 }
 
 void Game::EndTurn() {
