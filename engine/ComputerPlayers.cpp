@@ -72,11 +72,15 @@ void Game::TakeByTemperament(Temperament temperament) {
         return;
     }
     // A board that shows nothing sees only the dice leave the table, so the
-    // move's points and dice go in at once rather than step by step.
+    // move's points and dice go in at once rather than step by step, and its
+    // row is the throw's without them, worked out without a branch: how
+    // many dice a move takes changes from throw to throw.
     AddTakenPoints(take.points);
-    for (unsigned left = take.PositionsIn(thrown); left != 0; left &= left - 1) {
-        board_.ShowDie(DieRow::picSAI, std::countr_zero(left), kNoFace);
+    const unsigned taken = take.PositionsIn(thrown);
+    for (unsigned slot = 0; slot < 6; ++slot) {
+        thrownRow_[slot] &= static_cast<int>(((taken >> slot) & 1u) - 1u);
     }
+    board_.ShowDice(DieRow::picSAI, thrownRow_);
     s.TakenCount = static_cast<std::int16_t>(s.TakenCount + take.dice);
 }
 

@@ -205,6 +205,8 @@ class Game {
         return std::memcmp(&a[1], &b[1], 6 * sizeof a[1]) == 0;
     }
     void RememberThrown(const PackedThrow& thrown);
+    // thrownRow_ from the dice in play.
+    void RowFromDice();
     // Only a state prepared from outside needs it, so it stays out of the way.
     [[gnu::cold]] void RepackThrown();
     void ApplyTake(const DiceTake& take);
@@ -230,6 +232,9 @@ class Game {
     PackedThrow thrown_;
     std::array<std::int16_t, 7> thrownValues_{};
     std::int16_t thrownDice_ = -1;
+    // The row of thrown dice as a board that shows nothing was last given
+    // it, or would have been for the dice in play.
+    std::array<int, 6> thrownRow_{};
 
     std::vector<GameEvents*> listeners_;
     std::array<SeatPolicy*, kSeats + 1> policies_{};

@@ -36,10 +36,10 @@ struct PackedThrow {
     FaceCounts counts = 0;
     std::uint64_t positions = 0;
 
-    // One more die, showing `face` at `position`.
-    void Add(int face, int position) {
-        counts += kCountOfFace[face];
-        positions |= kPositionOfFace[face] << (position - 1);
+    // What one die showing `face` adds, at position 1.
+    static FaceCounts CountOfFace(int face) { return kCountOfFace[static_cast<std::size_t>(face)]; }
+    static std::uint64_t PositionOfFace(int face) {
+        return kPositionOfFace[static_cast<std::size_t>(face)];
     }
     int Count(int face) const { return CountOf(counts, face); }
     std::uint8_t PositionsOf(int face) const {

@@ -248,29 +248,33 @@ void Game::ThrowDice() {
     random_.Reseed();
     // A board that shows nothing gets the row once, the slots beyond the
     // throw empty.
-    std::array<int, 6> row{};
+    std::array<int, 6>& row = thrownRow_;
     if (level >= 1 && level <= 4) {
         ThrowLoaded(level);
-        for (int p = 1; p <= n; ++p) row[p - 1] = FaceOf(state_.DieValue[p]);
+        RowFromDice();
         if (!shows_) board_.ShowDice(DieRow::picSAI, row);
-        JudgeRoll();
+        Judge(Thrown());
         return;
     }
 
     std::array<double, 6> fractions{};
     random_.Fill(fractions.data(), n);
     // Packed as the dice land, for the judging and the move that follow.
-    // Each value is written die by die into both rows, never copied whole
-    // right after: such a copy would wait for the single writes to land.
+    // All six slots are gone through without a branch, those beyond the
+    // throw left as they are: how many dice are thrown changes from throw to
+    // throw. Each value is written die by die where it is kept, never copied
+    // whole right after, which would wait for the single writes to land.
     PackedThrow thrown;
-    thrownValues_ = state_.DieValue;
-    for (int p = 1; p <= n; ++p) {
+#pragma GCC unroll 6
+    for (std::size_t p = 1; p <= 6; ++p) {
+        const bool in = p <= static_cast<std::size_t>(n);
         const int face = DrawFrom(fractions[p - 1], 6);
-        const std::int16_t value = StoredValueOf(face);
-        row[p - 1] = face;
+        const std::int16_t value = in ? StoredValueOf(face) : state_.DieValue[p];
+        row[p - 1] = in ? face : kNoFace;
         state_.DieValue[p] = value;
         thrownValues_[p] = value;
-        thrown.Add(face, p);
+        thrown.counts += in ? PackedThrow::CountOfFace(face) : 0;
+        thrown.positions |= in ? PackedThrow::PositionOfFace(face) << (p - 1) : 0;
     }
     thrown_.counts = thrown.counts;
     thrown_.positions = thrown.positions;
@@ -294,7 +298,14 @@ void Game::RememberThrown(const PackedThrow& thrown) {
 }
 
 void Game::JudgeRoll() {
+    RowFromDice();
     Judge(Thrown());
+}
+
+void Game::RowFromDice() {
+    for (int p = 1; p <= 6; ++p) {
+        thrownRow_[p - 1] = p <= state_.DiceToRoll ? FaceOf(state_.DieValue[p]) : kNoFace;
+    }
 }
 
 void Game::Judge(const PackedThrow& thrown) {

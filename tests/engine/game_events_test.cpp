@@ -120,6 +120,28 @@ struct Played {
     std::vector<std::string> events;
     std::vector<std::string> pauses;
     std::array<std::int64_t, 5> totals{};
+    std::vector<std::string> rows;  // the thrown dice on the board after each throw and move
+};
+
+// Writes down the row of thrown dice the board holds after each throw and
+// each move, "-" for an empty slot.
+class RowLog final : public GameEvents {
+  public:
+    explicit RowLog(const RecordingBoard& board) : board_(board) {}
+    std::vector<std::string> rows;
+    void ThrowJudged(int, RollOutcome) override { Note(); }
+    void DiceTaken(int) override { Note(); }
+
+  private:
+    void Note() {
+        std::string row;
+        for (int slot = 0; slot < 6; ++slot) {
+            const int face = board_.die(DieRow::picSAI, slot);
+            row += face == kNoFace ? '-' : static_cast<char>('0' + face);
+        }
+        rows.push_back(row);
+    }
+    const RecordingBoard& board_;
 };
 
 // Thirty rounds of three computer seats, one of them with the heaviest
@@ -134,15 +156,18 @@ Played PlayThirtyRounds(RecordingBoard& board) {
     Game game(board, settings, random);
     EventLog log(game);
     game.AddListener(&log);
+    RowLog rows(board);
+    game.AddListener(&rows);
     board.onAsk = [&](const std::string&, const std::string&) { return game.State().RoundNo < 30; };
     game.StartGame();
     board.RunUntilIdle(10'000'000);
-    return {log.lines, board.Log({"pause"}), game.State().GameTotal};
+    return {log.lines, board.Log({"pause"}), game.State().GameTotal, rows.rows};
 }
 
 // A board that shows nothing gets no text, list, button or tray slot and
 // only empty message boxes, yet the very same game is played on it, at the
-// same pace, and its listeners hear all of it.
+// same pace, and its listeners hear all of it. It gets the thrown dice in
+// fewer calls, and holds the same ones after every throw and move.
 TEST(QuietBoardTest, PlaysTheSameGameWithoutTexts) {
     RecordingBoard shown;
     QuietBoard quiet;
@@ -151,6 +176,7 @@ TEST(QuietBoardTest, PlaysTheSameGameWithoutTexts) {
     EXPECT_EQ(b.events, a.events);
     EXPECT_EQ(b.pauses, a.pauses);
     EXPECT_EQ(b.totals, a.totals);
+    EXPECT_EQ(b.rows, a.rows);
     ASSERT_GT(a.events.size(), 1000u);
 
     EXPECT_EQ(quiet.Log({"lbl", "Text", "lst", "List1", "cmd", "picTORI"}),

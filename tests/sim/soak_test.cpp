@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <numeric>
 #include <vector>
 
+#include "Game.h"
+#include "SilentBoard.h"
 #include "Simulation.h"
 #include "settings/Settings.h"
 
@@ -73,6 +76,60 @@ TEST(Soak, TheSameSeedPlaysTheSameGame) {
         EXPECT_EQ(a.seats[i].onePokas, b.seats[i].onePokas);
     }
     EXPECT_NE(a.throws, c.throws);
+}
+
+// Headless play keeps its steps in the game and runs them in a loop of its
+// own; the chain is the very one the silent board would run step by step,
+// at the same table time.
+TEST(Soak, StepsKeptInTheGameRunTheBoardsChain) {
+    struct Count final : GameEvents {
+        std::uint64_t throws = 0;
+        std::int64_t points = 0;
+        void ThrowJudged(int, RollOutcome) override { ++throws; }
+        void TurnEnded(int, TurnEnd, std::int32_t amount) override { points += amount; }
+    };
+    struct Played {
+        std::uint64_t steps = 0;
+        std::int64_t ms = 0;
+        std::uint64_t throws = 0;
+        std::int64_t points = 0;
+        std::array<std::int64_t, 5> totals{};
+    };
+    auto play = [](bool here) {
+        Settings settings = Settings::Defaults();
+        settings.PlayerCount = 3;
+        settings.SoundOn = kFalse;
+        settings.PlayKind = {0, AutoNormal, AutoSteady, AutoBold, 0};
+        settings.CheatLevel = {0, 0, 3, 0, 0};
+        SilentBoard board;
+        SeededRandom random(42);
+        Game game(board, settings, random);
+        Count count;
+        game.AddListener(&count);
+        board.onAsk = [&] { return game.State().RoundNo < 200; };
+        Played p;
+        if (here) game.KeepStepsHere();
+        game.StartGame();
+        if (here) {
+            while (game.RunNextStep()) ++p.steps;
+            p.ms = game.TableTime();
+        } else {
+            p.steps = board.Run();
+            p.ms = board.Now();
+        }
+        p.throws = count.throws;
+        p.points = count.points;
+        p.totals = game.State().GameTotal;
+        return p;
+    };
+    const Played byBoard = play(false);
+    const Played here = play(true);
+    EXPECT_EQ(here.steps, byBoard.steps);
+    EXPECT_EQ(here.ms, byBoard.ms);
+    EXPECT_EQ(here.throws, byBoard.throws);
+    EXPECT_EQ(here.points, byBoard.points);
+    EXPECT_EQ(here.totals, byBoard.totals);
+    EXPECT_GT(here.throws, 10000u);
 }
 
 // Tables merged are one table that played all their rounds: points of
