@@ -108,20 +108,29 @@ if [ "${CALLGRIND:-0}" = 1 ] && command -v valgrind >/dev/null; then
 fi
 echo
 
-# N tables on N cores against N times the one-core figure.
-printf '%5s %14s %14s %10s\n' "jobs" "throws/s" "N x one core" "share"
+# N tables on N cores against N times the one-core figure. "cores had" is
+# the processor time the run got over N times its wall time: well below 1,
+# other work took the cores, and the share says more of the machine than of
+# koroda-sim.
+printf '%5s %14s %14s %10s %11s\n' "jobs" "throws/s" "N x one core" "share" "cores had"
+TIMEFORMAT='%U %S %R'
 for n in 1 2 4 8; do
   [ "$n" -gt "$CORES" ] && break
   runs=()
+  had=()
   for _ in $(seq "$REPEATS"); do
-    line="$(pin "$n" "$BUILD_DIR/sim/koroda-sim" --rounds "$((ROUNDS * n))" --seed 1 --jobs "$n" --csv 2>/dev/null | tail -n 1)"
-    runs+=("$(field "$line" throws_per_s)")
+    times="$( { time pin "$n" "$BUILD_DIR/sim/koroda-sim" --rounds "$((ROUNDS * n))" --seed 1 --jobs "$n" --csv >"$BUILD_DIR/jobs.out" 2>/dev/null; } 2>&1 )"
+    runs+=("$(field "$(tail -n 1 "$BUILD_DIR/jobs.out")" throws_per_s)")
+    read -r user sys real <<<"$times"
+    had+=("$(calc "($user + $sys) / ($real * $n)")")
   done
   tps="$(median "${runs[@]}")"
+  cores="$(printf '%s\n' "${had[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')"
   share="$(calc "$tps / ($n * $one)")"
   mark=""
   if [ "$(calc "$share < 0.75")" = 1 ]; then mark="  below 0.75"; status=1; fi
-  printf '%5d %14d %14d %10.3f%s\n' "$n" "$tps" "$((n * one))" "$share" "$mark"
+  printf '%5d %14d %14d %10.3f %11.2f%s\n' "$n" "$tps" "$((n * one))" "$share" "$cores" "$mark"
 done
+rm -f "$BUILD_DIR/jobs.out"
 echo "load: $(uptime | sed 's/.*load average: //')"
 exit "$status"

@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -189,26 +188,11 @@ class Game {
     void TakeMinimumAfterPause();
     void Decide(Temperament temperament);
     void TakeByTemperament(Temperament temperament);
-    // The dice in play packed, from the last packing unless they have
-    // changed since: a throw is packed as it lands, and judging it and the
-    // move that follows read the same packing.
-    const PackedThrow& Thrown() {
-        if (state_.DiceToRoll != thrownDice_ || !SameDice(state_.DieValue, thrownValues_))
-            [[unlikely]] {
-            RepackThrown();
-        }
-        return thrown_;
-    }
-    // Positions 1 to 6 of two rows of dice, compared at once.
-    static bool SameDice(const std::array<std::int16_t, 7>& a,
-                         const std::array<std::int16_t, 7>& b) {
-        return std::memcmp(&a[1], &b[1], 6 * sizeof a[1]) == 0;
-    }
-    void RememberThrown(const PackedThrow& thrown);
+    // The dice in play packed: a throw is packed as it lands, and judging
+    // it and the move that follows read the same packing.
+    const PackedThrow& Thrown() { return thrown_.Of(state_.DieValue, state_.DiceToRoll); }
     // thrownRow_ from the dice in play.
     void RowFromDice();
-    // Only a state prepared from outside needs it, so it stays out of the way.
-    [[gnu::cold]] void RepackThrown();
     void ApplyTake(const DiceTake& take);
     // A temperament's move step by step, for a board that shows it.
     [[gnu::noinline]] void ApplyTakeSteps(const TableTake& take, const PackedThrow& thrown,
@@ -228,10 +212,7 @@ class Game {
     Random& random_;
     GameState state_;
     RollOutcome outcome_ = RollOutcome::Poka;
-    // The dice in play as last packed, and what they were then.
-    PackedThrow thrown_;
-    std::array<std::int16_t, 7> thrownValues_{};
-    std::int16_t thrownDice_ = -1;
+    PackedDice thrown_;
     // The row of thrown dice as a board that shows nothing was last given
     // it, or would have been for the dice in play.
     std::array<int, 6> thrownRow_{};

@@ -197,4 +197,10 @@ constinit const RollIndex kRollIndex = MakeIndex();
 constinit const std::array<RollEntry, 924> kRollTable = MakeTable(MakeIndex());
 }  // namespace detail
 
+void PackedDice::Repack(const std::array<std::int16_t, 7>& values, int diceToRoll) {
+    thrown_ = PackThrow(values, diceToRoll);
+    values_ = values;
+    dice_ = static_cast<std::int16_t>(diceToRoll);
+}
+
 }  // namespace koroda

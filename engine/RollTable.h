@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "ComputerMoves.h"
 #include "GameState.h"
@@ -109,6 +110,37 @@ inline PackedThrow PackThrow(const std::array<std::int16_t, 7>& values, int dice
     }
     return t;
 }
+
+// A throw packed once, kept with the dice it was packed from: reading it
+// again packs afresh only where the dice have changed since, as in a state
+// prepared from outside, since comparing costs less than packing.
+class PackedDice {
+  public:
+    // The dice at positions 1..diceToRoll of `values`, packed.
+    const PackedThrow& Of(const std::array<std::int16_t, 7>& values, int diceToRoll) {
+        if (diceToRoll != dice_ || std::memcmp(&values[1], &values_[1], 6 * sizeof values[1]) != 0)
+            [[unlikely]] {
+            Repack(values, diceToRoll);
+        }
+        return thrown_;
+    }
+    // For whoever throws, as the dice land: each position's value (all six
+    // positions), then the packing of the dice thrown.
+    void Land(std::size_t position, std::int16_t value) { values_[position] = value; }
+    const PackedThrow& Landed(FaceCounts counts, std::uint64_t positions, int diceToRoll) {
+        thrown_.counts = counts;
+        thrown_.positions = positions;
+        dice_ = static_cast<std::int16_t>(diceToRoll);
+        return thrown_;
+    }
+
+  private:
+    [[gnu::cold]] void Repack(const std::array<std::int16_t, 7>& values, int diceToRoll);
+
+    PackedThrow thrown_;
+    std::array<std::int16_t, 7> values_{};
+    std::int16_t dice_ = -1;
+};
 
 // FaceCount of the game's state, by stored value, from the counts.
 inline void FillFaceCount(std::array<std::int16_t, 11>& byValue, FaceCounts counts) {

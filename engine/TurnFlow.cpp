@@ -264,7 +264,8 @@ void Game::ThrowDice() {
     // throw left as they are: how many dice are thrown changes from throw to
     // throw. Each value is written die by die where it is kept, never copied
     // whole right after, which would wait for the single writes to land.
-    PackedThrow thrown;
+    FaceCounts counts = 0;
+    std::uint64_t positions = 0;
 #pragma GCC unroll 6
     for (std::size_t p = 1; p <= 6; ++p) {
         const bool in = p <= static_cast<std::size_t>(n);
@@ -272,29 +273,17 @@ void Game::ThrowDice() {
         const std::int16_t value = in ? StoredValueOf(face) : state_.DieValue[p];
         row[p - 1] = in ? face : kNoFace;
         state_.DieValue[p] = value;
-        thrownValues_[p] = value;
-        thrown.counts += in ? PackedThrow::CountOfFace(face) : 0;
-        thrown.positions |= in ? PackedThrow::PositionOfFace(face) << (p - 1) : 0;
+        thrown_.Land(p, value);
+        counts += in ? PackedThrow::CountOfFace(face) : 0;
+        positions |= in ? PackedThrow::PositionOfFace(face) << (p - 1) : 0;
     }
-    thrown_.counts = thrown.counts;
-    thrown_.positions = thrown.positions;
-    thrownDice_ = static_cast<std::int16_t>(n);
+    const PackedThrow& landed = thrown_.Landed(counts, positions, n);
     if (shows_) {
         for (int p = 1; p <= n; ++p) board_.ShowDie(DieRow::picSAI, p - 1, row[p - 1]);
     } else {
         board_.ShowDice(DieRow::picSAI, row);
     }
-    Judge(thrown_);
-}
-
-void Game::RepackThrown() {
-    RememberThrown(PackThrow(state_.DieValue, state_.DiceToRoll));
-}
-
-void Game::RememberThrown(const PackedThrow& thrown) {
-    thrown_ = thrown;
-    thrownValues_ = state_.DieValue;
-    thrownDice_ = state_.DiceToRoll;
+    Judge(landed);
 }
 
 void Game::JudgeRoll() {

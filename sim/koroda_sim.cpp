@@ -238,10 +238,11 @@ int main(int argc, char** argv) {
     koroda::SimResult r;
     {
         // Progress goes only to a person watching, and is gone before the results.
+        // Only then do the tables count into it: its counters are shared.
         koroda::RunProgress progress;
         std::optional<koroda::ProgressLine> line;
         if (isatty(STDERR_FILENO)) line.emplace(progress, o.rounds, stderr);
-        r = koroda::PlayTables(seats, seed, o.rounds, jobs, &progress);
+        r = koroda::PlayTables(seats, seed, o.rounds, jobs, line ? &progress : nullptr);
     }
     if (!r.fault.empty()) {
         std::fprintf(stderr, "koroda-sim: %s\n", r.fault.c_str());
