@@ -12,10 +12,13 @@
 #                               throws
 #   koroda-sim, N cores         at least 0.75 x N x its one-core figure, for
 #                               N = 1, 2, 4, 8 (N independent tables)
-# Each koroda-sim and reference-sim figure is the median of REPEATS (5) runs,
-# the two taking turns, pinned with taskset to the cores from FIRST_CORE (0)
-# on. Other load on those cores lowers the figures: run it on an idle
-# machine, and read the load printed with them. BUILD_DIR picks the build
+# Each koroda-sim figure is the median of REPEATS (5) runs pinned with
+# taskset to the cores from FIRST_CORE (0) on, each taken in turn with the
+# run it is set against (reference-sim, or one table on one core), and each
+# ratio the median of the ratios of the runs taken in turn, so that the
+# machine's drift over the minutes this takes does not count. Other load on
+# those cores still lowers the figures: run it on an idle machine, and read
+# the load printed with them. BUILD_DIR picks the build
 # tree (default build-bench), ROUNDS the rounds per core (default 200000),
 # CORES the largest number of jobs (default 8, at most every core);
 # CALLGRIND=1 adds the instructions a throw takes under callgrind, a figure
@@ -55,6 +58,8 @@ field() {
 }
 calc() { awk "BEGIN { print $1 }"; }
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# middle VALUES...: the median of values with a fraction.
+middle() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 status=0
 pin 1 "$BUILD_DIR/bench/koroda_bench" --benchmark_repetitions=5 \
@@ -70,9 +75,16 @@ ref=()
 ratios=()
 simLine=""
 refLine=""
-for _ in $(seq "$REPEATS"); do
-  simLine="$(pin 1 "$BUILD_DIR/sim/koroda-sim" --rounds "$ROUNDS" --seed 1 --jobs 1 --csv 2>/dev/null | tail -n 1)"
-  refLine="$(pin 1 "$BUILD_DIR/bench/reference-sim" --rounds "$ROUNDS" --seed 1)"
+for i in $(seq "$REPEATS"); do
+  # Which goes first changes from pair to pair: a run straight after
+  # another tends to be the slower.
+  if [ $((i % 2)) = 1 ]; then
+    simLine="$(pin 1 "$BUILD_DIR/sim/koroda-sim" --rounds "$ROUNDS" --seed 1 --jobs 1 --csv 2>/dev/null | tail -n 1)"
+    refLine="$(pin 1 "$BUILD_DIR/bench/reference-sim" --rounds "$ROUNDS" --seed 1)"
+  else
+    refLine="$(pin 1 "$BUILD_DIR/bench/reference-sim" --rounds "$ROUNDS" --seed 1)"
+    simLine="$(pin 1 "$BUILD_DIR/sim/koroda-sim" --rounds "$ROUNDS" --seed 1 --jobs 1 --csv 2>/dev/null | tail -n 1)"
+  fi
   s1="$(field "$simLine" throws_per_s)"
   r1="$(field "$refLine" throws_per_s)"
   sim+=("$s1")
@@ -81,7 +93,7 @@ for _ in $(seq "$REPEATS"); do
 done
 one="$(median "${sim[@]}")"
 floor="$(median "${ref[@]}")"
-ratio="$(printf '%s\n' "${ratios[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')"
+ratio="$(middle "${ratios[@]}")"
 same=yes
 for f in rounds turns throws; do
   if [ "$(field "$simLine" "$f")" != "$(field "$refLine" "$f")" ]; then same=NO; status=1; fi
@@ -108,28 +120,39 @@ if [ "${CALLGRIND:-0}" = 1 ] && command -v valgrind >/dev/null; then
 fi
 echo
 
-# N tables on N cores against N times the one-core figure. "cores had" is
-# the processor time the run got over N times its wall time: well below 1,
-# other work took the cores, and the share says more of the machine than of
-# koroda-sim.
+# N tables on N cores against N times one table on one core, each N-table
+# run taken in turn with a one-table run, so that the machine's drift over
+# the minutes this takes does not count. "cores had" is the processor time
+# the N-table run got over N times its wall time: well below 1, other work
+# took the cores, and the share says more of the machine than of koroda-sim.
 printf '%5s %14s %14s %10s %11s\n' "jobs" "throws/s" "N x one core" "share" "cores had"
 TIMEFORMAT='%U %S %R'
+one_table() {
+  single="$(field "$(pin 1 "$BUILD_DIR/sim/koroda-sim" --rounds "$ROUNDS" --seed 1 --jobs 1 --csv 2>/dev/null | tail -n 1)" throws_per_s)"
+}
 for n in 1 2 4 8; do
   [ "$n" -gt "$CORES" ] && break
   runs=()
+  ones=()
+  shares=()
   had=()
-  for _ in $(seq "$REPEATS"); do
+  for i in $(seq "$REPEATS"); do
+    # The one-table run goes first in every other pair.
+    [ $((i % 2)) = 1 ] && one_table
     times="$( { time pin "$n" "$BUILD_DIR/sim/koroda-sim" --rounds "$((ROUNDS * n))" --seed 1 --jobs "$n" --csv >"$BUILD_DIR/jobs.out" 2>/dev/null; } 2>&1 )"
-    runs+=("$(field "$(tail -n 1 "$BUILD_DIR/jobs.out")" throws_per_s)")
+    [ $((i % 2)) = 0 ] && one_table
+    tps="$(field "$(tail -n 1 "$BUILD_DIR/jobs.out")" throws_per_s)"
     read -r user sys real <<<"$times"
+    runs+=("$tps")
+    ones+=("$single")
+    shares+=("$(calc "$tps / ($n * $single)")")
     had+=("$(calc "($user + $sys) / ($real * $n)")")
   done
-  tps="$(median "${runs[@]}")"
-  cores="$(printf '%s\n' "${had[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')"
-  share="$(calc "$tps / ($n * $one)")"
+  share="$(middle "${shares[@]}")"
   mark=""
   if [ "$(calc "$share < 0.75")" = 1 ]; then mark="  below 0.75"; status=1; fi
-  printf '%5d %14d %14d %10.3f %11.2f%s\n' "$n" "$tps" "$((n * one))" "$share" "$cores" "$mark"
+  printf '%5d %14d %14d %10.3f %11.2f%s\n' "$n" "$(median "${runs[@]}")" \
+    "$((n * $(median "${ones[@]}")))" "$share" "$(middle "${had[@]}")" "$mark"
 done
 rm -f "$BUILD_DIR/jobs.out"
 echo "load: $(uptime | sed 's/.*load average: //')"

@@ -31,6 +31,16 @@ constexpr std::array<std::array<std::int32_t, 3>, 6> kStopThreshold{{
     {kAlways, 350, 500},
 }};
 
+// For each set of positions taken (bit p - 1 for position p), all ones in
+// the slots of the dice that stay and nothing in those of the dice taken.
+constexpr auto kKeptSlots = [] {
+    std::array<std::array<int, 6>, 64> kept{};
+    for (unsigned taken = 0; taken < 64; ++taken) {
+        for (unsigned slot = 0; slot < 6; ++slot) kept[taken][slot] = (taken >> slot) & 1 ? 0 : ~0;
+    }
+    return kept;
+}();
+
 std::uint8_t Bit(int position) {
     return static_cast<std::uint8_t>(1u << (position - 1));
 }
@@ -76,10 +86,8 @@ void Game::TakeByTemperament(Temperament temperament) {
     // row is the throw's without them, worked out without a branch: how
     // many dice a move takes changes from throw to throw.
     AddTakenPoints(take.points);
-    const unsigned taken = take.PositionsIn(thrown);
-    for (unsigned slot = 0; slot < 6; ++slot) {
-        thrownRow_[slot] &= static_cast<int>(((taken >> slot) & 1u) - 1u);
-    }
+    const std::array<int, 6>& kept = kKeptSlots[take.PositionsIn(thrown)];
+    for (std::size_t slot = 0; slot < 6; ++slot) thrownRow_[slot] &= kept[slot];
     board_.ShowDice(DieRow::picSAI, thrownRow_);
     s.TakenCount = static_cast<std::int16_t>(s.TakenCount + take.dice);
 }
