@@ -11,9 +11,9 @@
 #include "MainForm.h"
 #include "ProgramIdentity.h"
 #include "Random.h"
+#include "Settings.h"
+#include "SettingsFile.h"
 #include "WaveSoundPlayer.h"
-#include "settings/Settings.h"
-#include "settings/SettingsFile.h"
 
 int main(int argc, char* argv[]) {
     koroda::IgnoreFileSizeSignal();

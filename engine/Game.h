@@ -22,7 +22,7 @@
 #include "Random.h"
 #include "RollJudging.h"
 #include "SeatPolicy.h"
-#include "settings/Settings.h"
+#include "Settings.h"
 
 namespace koroda {
 

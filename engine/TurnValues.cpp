@@ -8,7 +8,7 @@
 
 #include "LoadedDice.h"
 #include "RollJudging.h"
-#include "settings/Settings.h"
+#include "Settings.h"
 
 namespace koroda {
 

@@ -1,4 +1,4 @@
-#include "settings/SettingsFile.h"
+#include "SettingsFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

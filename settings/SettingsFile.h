@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/Settings.h"
+#include "Settings.h"
 
 namespace koroda {
 

@@ -1,4 +1,4 @@
-#include "settings/StatisticsFile.h"
+#include "StatisticsFile.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "Settings.h"
 #include "Simulation.h"
 #include "TurnValuesReport.h"
-#include "settings/Settings.h"
 
 namespace {
 

@@ -17,23 +17,23 @@
 #include <algorithm>
 #include <utility>
 
+#include "About.h"
 #include "CentreOnScreen.h"
-#include "ComputersPace.h"
 #include "Controls.h"
 #include "Fonts.h"
 #include "HelpViewer.h"
+#include "IKASAMFM.h"
 #include "Pictures.h"
+#include "PreferencesFile.h"
+#include "SEISEKI.h"
+#include "SOTEN.h"
+#include "ScoreHistoryFeed.h"
+#include "Settei.h"
+#include "SettingsFile.h"
 #include "SoundPlayer.h"
 #include "StatisticsKeeper.h"
 #include "StrategyBoard.h"
 #include "Twips.h"
-#include "dialogs/About.h"
-#include "dialogs/IKASAMFM.h"
-#include "dialogs/SEISEKI.h"
-#include "dialogs/SOTEN.h"
-#include "dialogs/ScoreHistoryFeed.h"
-#include "dialogs/Settei.h"
-#include "settings/SettingsFile.h"
 
 namespace koroda {
 

@@ -13,7 +13,7 @@
 
 #include "Board.h"
 #include "Game.h"
-#include "settings/Settings.h"
+#include "Settings.h"
 
 class QAction;
 class QLabel;

@@ -9,7 +9,7 @@
 
 #include "Game.h"
 #include "Statistics.h"
-#include "settings/StatisticsFile.h"
+#include "StatisticsFile.h"
 
 class QWidget;
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/StatisticsFile.h"
+#include "StatisticsFile.h"
 
 namespace koroda {
 namespace {

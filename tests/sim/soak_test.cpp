@@ -7,8 +7,8 @@
 #include <numeric>
 #include <vector>
 
+#include "Settings.h"
 #include "Simulation.h"
-#include "settings/Settings.h"
 
 namespace koroda {
 namespace {

@@ -13,8 +13,8 @@
 
 #include "MainForm.h"
 #include "ScriptedRandom.h"
+#include "SettingsFile.h"
 #include "SoundPlayer.h"
-#include "settings/SettingsFile.h"
 
 namespace koroda::testing {
 

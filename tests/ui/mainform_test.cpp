@@ -18,16 +18,16 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ComputersPace.h"
 #include "DataFiles.h"
 #include "Fonts.h"
 #include "HelpViewer.h"
+#include "PreferencesFile.h"
+#include "SEISEKI.h"
+#include "SettingsFile.h"
 #include "StatisticsKeeper.h"
 #include "TableFixture.h"
 #include "Twips.h"
 #include "dialogs/DialogTestKit.h"
-#include "dialogs/SEISEKI.h"
-#include "settings/SettingsFile.h"
 
 using namespace koroda;
 

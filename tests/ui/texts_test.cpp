@@ -17,9 +17,9 @@
 #include "Fonts.h"
 #include "NumText.h"
 #include "RollJudging.h"
+#include "SOTEN.h"
 #include "TableFixture.h"
 #include "Twips.h"
-#include "dialogs/SOTEN.h"
 
 using namespace koroda;
 

@@ -1,4 +1,4 @@
-#include "ComputersPace.h"
+#include "PreferencesFile.h"
 
 #include <QDir>
 #include <QSettings>
