@@ -1,10 +1,48 @@
 #!/bin/sh
-# Runs a test program on an X display of its own, with openbox managing its
-# windows: titles as a window manager shows them and frames around windows
-# only exist there. Exits with 77 (skipped) when Xvfb or openbox is missing.
+# Runs a test program where it can open real windows:
+#
+#   run-on-display.sh [--openbox] [--accessibility] program [argument...]
+#
+# On the session's display when there is one; without one, or with
+# --openbox, on an X server of its own (Xvfb, 1280x1024 at 24 bits), ended
+# afterwards. Xvfb picks a free display itself, so that any number of these
+# can start at once. With --openbox, openbox manages the windows there:
+# titles as a window manager shows them and frames around windows only exist
+# then. With --accessibility the program runs in a D-Bus session of its own
+# with the accessibility bus started, where the machine has one
+# (at-spi2-core): Qt reports accessibility changes only while that bus is up.
+# Exits with 77 (skipped) when Xvfb, or openbox for --openbox, is missing.
 set -eu
 
-if ! command -v Xvfb >/dev/null 2>&1 || ! command -v openbox >/dev/null 2>&1; then
+openbox=false
+accessibility=false
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --openbox) openbox=true; shift ;;
+    --accessibility) accessibility=true; shift ;;
+    *) break ;;
+  esac
+done
+
+# The program, in a session with the accessibility bus where asked and possible.
+run() {
+  if $accessibility && command -v dbus-run-session >/dev/null 2>&1 &&
+    command -v dbus-send >/dev/null 2>&1 &&
+    { [ -x /usr/libexec/at-spi-bus-launcher ] || [ -x /usr/lib/at-spi2-core/at-spi-bus-launcher ]; }; then
+    dbus-run-session -- sh -c 'dbus-send --session --print-reply --dest=org.a11y.Bus \
+      /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; exec "$@"' sh "$@"
+  else
+    "$@"
+  fi
+}
+
+if [ -n "${DISPLAY:-}" ] && ! $openbox; then
+  status=0
+  run "$@" || status=$?
+  exit "$status"
+fi
+
+if ! command -v Xvfb >/dev/null 2>&1 || { $openbox && ! command -v openbox >/dev/null 2>&1; }; then
   echo "Xvfb or openbox is not installed: skipped"
   exit 77
 fi
@@ -17,13 +55,24 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# Xvfb picks a free display number and writes it once it takes connections.
+# Xvfb writes the display number it took once it takes connections.
 mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-read -r number <"$work/display"
+read -r number <"$work/display" || true
+if [ -z "${number:-}" ]; then
+  echo "Xvfb did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
 DISPLAY=":$number"
 export DISPLAY
+
+if ! $openbox; then
+  status=0
+  run "$@" || status=$?
+  exit "$status"
+fi
 
 # The packaged configuration, not the user's, so that every run sees the same
 # theme and title font.
