@@ -20,7 +20,7 @@ enum class Text {
     lblSOTEN,     // the totals line of the score history window
 };
 
-// Text elements that exist once per seat; the index is seat - 1.
+// Text elements that exist once per seat.
 enum class SeatText {
     Name,        // Text1..Text4, the name boxes
     Total,       // lblSOUKEI(0..3), the game totals
@@ -33,8 +33,8 @@ enum class Button { cmdSAIFURU, cmdYAMETORI };
 enum class DieRow { picSAI, picTORI };
 
 enum class List {
-    lstTOKTEN,  // a seat's round history; the index is seat - 1
-    List1,      // the round lines of the score history window; index 0
+    lstTOKTEN,  // a seat's round history
+    List1,      // the round lines of the score history window, of no seat (0)
 };
 
 enum class Icon { Information, Exclamation };
@@ -66,6 +66,10 @@ struct Step {
     void operator()() const { function(target, generation); }
 };
 
+// Seats are numbered 1 to 4 here as everywhere else in the engine; the board
+// finds the controls of seat s at index s - 1 of its control arrays. Die
+// slots keep the numbering of their control arrays, picSAI(0..5) and
+// picTORI(0..5): the die at position p (1 to 6) lies in slot p - 1.
 class Board {
   public:
     virtual ~Board() = default;
@@ -77,17 +81,17 @@ class Board {
     virtual bool ShowsNothing() const { return false; }
 
     virtual void SetText(Text element, const std::string& text) = 0;
-    virtual void SetSeatText(SeatText element, int index, const std::string& text) = 0;
+    virtual void SetSeatText(SeatText element, int seat, const std::string& text) = 0;
     virtual void SetEnabled(Button button, bool enabled) = 0;
-    // face is 1..6, or kNoFace to empty the slot (slot 0..5).
+    // face is 1..6, or kNoFace to empty the slot.
     virtual void ShowDie(DieRow row, int slot, int face) = 0;
     // The one thing the engine reads back: whether a thrown-dice slot is empty.
     virtual bool IsDieSlotEmpty(int slot) const = 0;
-    // The name box, history list and total of a seat (index seat - 1).
-    virtual void ShowSeat(int index, bool visible) = 0;
-    virtual void ClearList(List list, int index) = 0;
+    // The name box, history list and total of a seat.
+    virtual void ShowSeat(int seat, bool visible) = 0;
+    virtual void ClearList(List list, int seat) = 0;
     // The appended entry becomes the selected, visible one.
-    virtual void AppendToList(List list, int index, const std::string& entry) = 0;
+    virtual void AppendToList(List list, int seat, const std::string& entry) = 0;
     // picCUP0 takes the picture of cup frame 1, 2 or 3.
     virtual void ShowCupFrame(int frame) = 0;
 

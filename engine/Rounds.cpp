@@ -38,24 +38,25 @@ void Game::StartGame() {
     const int count = settings_.PlayerCount;
     if (shows_) {
         for (int seat = 1; seat <= kSeats; ++seat) {
-            board_.SetSeatText(SeatText::Name, seat - 1, settings_.PlayerName[seat]);
+            board_.SetSeatText(SeatText::Name, seat, settings_.PlayerName[seat]);
         }
         board_.SetText(Text::lblSYOUKEI, "");
         board_.SetText(Text::lblMESSAGE1, "");
         board_.SetText(Text::lblMESSAGE2, "");
         board_.SetText(Text::lblMESSAGE3, "");
-        for (int i = 0; i < kSeats; ++i) board_.SetSeatText(SeatText::Total, i, "0");
+        for (int seat = 1; seat <= kSeats; ++seat) board_.SetSeatText(SeatText::Total, seat, "0");
 
         board_.ClearList(List::List1, 0);
-        for (int i = 0; i < kSeats; ++i) board_.SetSeatText(SeatText::ColumnHead, i, "");
+        for (int seat = 1; seat <= kSeats; ++seat)
+            board_.SetSeatText(SeatText::ColumnHead, seat, "");
         board_.SetText(Text::lblSOTEN, "");
     }
 
-    board_.ShowSeat(2, count >= 3);
-    board_.ShowSeat(3, count >= 4);
+    board_.ShowSeat(3, count >= 3);
+    board_.ShowSeat(4, count >= 4);
     if (shows_) {
         for (int seat = 1; seat <= count; ++seat) {
-            board_.SetSeatText(SeatText::ColumnHead, seat - 1,
+            board_.SetSeatText(SeatText::ColumnHead, seat,
                                LeftCell(settings_.PlayerName[seat], kColumnHead));
         }
     }
@@ -75,7 +76,7 @@ void Game::StartRound() {
     // Every seat opens afresh in each round.
     for (int seat = 1; seat <= count; ++seat) {
         s.History[seat].clear();
-        if (shows_) board_.ClearList(List::lstTOKTEN, seat - 1);
+        if (shows_) board_.ClearList(List::lstTOKTEN, seat);
     }
 
     // The first seat moves on by one each round.
@@ -119,7 +120,7 @@ void Game::SettleRound() {
         std::array<std::string, 5> totalCells{};
         for (int seat = 1; seat <= count; ++seat) {
             roundCells[seat] = PointsCell(s.RoundPoints[seat]);
-            board_.SetSeatText(SeatText::Total, seat - 1, NumText(s.GameTotal[seat]));
+            board_.SetSeatText(SeatText::Total, seat, NumText(s.GameTotal[seat]));
             totalCells[seat] = PointsCell(s.GameTotal[seat]);
         }
         board_.AppendToList(

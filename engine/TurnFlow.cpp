@@ -79,7 +79,7 @@ void Game::AppendHistory(int seat) {
     }
     // Right-aligned in six characters; a longer score is shown whole.
     std::string entry = NumberCell(state_.RoundScore[seat], 6);
-    board_.AppendToList(List::lstTOKTEN, seat - 1, entry);
+    board_.AppendToList(List::lstTOKTEN, seat, entry);
     state_.History[seat].push_back(std::move(entry));
 }
 

@@ -403,17 +403,17 @@ void MAINFORM::SetText(Text element, const std::string& text) {
     }
 }
 
-void MAINFORM::SetSeatText(SeatText element, int index, const std::string& text) {
-    if (index < 0 || index > 3) return;
+void MAINFORM::SetSeatText(SeatText element, int seat, const std::string& text) {
+    if (seat < 1 || seat > kSeats) return;
     switch (element) {
         case SeatText::Name:
-            m_text[index]->setText(Q(text));
+            m_text[seat - 1]->setText(Q(text));
             break;
         case SeatText::Total:
-            SetSpokenText(m_lblSOUKEI[index], Q(text));
+            SetSpokenText(m_lblSOUKEI[seat - 1], Q(text));
             break;
         case SeatText::ColumnHead:
-            ScoreHistoryFeed(*m_soten).SetSeatText(element, index, text);
+            ScoreHistoryFeed(*m_soten).SetSeatText(element, seat, text);
             break;
     }
 }
@@ -444,24 +444,22 @@ bool MAINFORM::IsDieSlotEmpty(int slot) const {
     return m_saiFace[slot] == kNoFace;
 }
 
-void MAINFORM::ShowSeat(int index, bool visible) {
-    if (index < 0 || index > 3) return;
-    m_text[index]->setVisible(visible);
-    m_lstTOKTEN[index]->setVisible(visible);
-    m_lblSOUKEI[index]->setVisible(visible);
+void MAINFORM::ShowSeat(int seat, bool visible) {
+    if (seat < 1 || seat > kSeats) return;
+    m_text[seat - 1]->setVisible(visible);
+    m_lstTOKTEN[seat - 1]->setVisible(visible);
+    m_lblSOUKEI[seat - 1]->setVisible(visible);
 }
 
-void MAINFORM::ClearList(List list, int index) {
+void MAINFORM::ClearList(List list, int seat) {
     if (ScoreHistoryFeed(*m_soten).ClearList(list)) return;
-    if (index >= 0 && index < 4) {
-        m_lstTOKTEN[index]->clear();
-    }
+    if (seat >= 1 && seat <= kSeats) m_lstTOKTEN[seat - 1]->clear();
 }
 
-void MAINFORM::AppendToList(List list, int index, const std::string& entry) {
+void MAINFORM::AppendToList(List list, int seat, const std::string& entry) {
     if (ScoreHistoryFeed(*m_soten).AppendToList(list, entry)) return;
-    if (index < 0 || index > 3) return;
-    QListWidget* history = m_lstTOKTEN[index];
+    if (seat < 1 || seat > kSeats) return;
+    QListWidget* history = m_lstTOKTEN[seat - 1];
     history->addItem(Q(entry));
     history->setCurrentRow(history->count() - 1);
     history->scrollToBottom();

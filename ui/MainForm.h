@@ -50,13 +50,13 @@ class MAINFORM : public QMainWindow, public Board {
 
     // --- Board ---
     void SetText(Text element, const std::string& text) override;
-    void SetSeatText(SeatText element, int index, const std::string& text) override;
+    void SetSeatText(SeatText element, int seat, const std::string& text) override;
     void SetEnabled(Button button, bool enabled) override;
     void ShowDie(DieRow row, int slot, int face) override;
     bool IsDieSlotEmpty(int slot) const override;
-    void ShowSeat(int index, bool visible) override;
-    void ClearList(List list, int index) override;
-    void AppendToList(List list, int index, const std::string& entry) override;
+    void ShowSeat(int seat, bool visible) override;
+    void ClearList(List list, int seat) override;
+    void AppendToList(List list, int seat, const std::string& entry) override;
     void ShowCupFrame(int frame) override;
     void Inform(const std::string& text, Icon icon, const std::string& title) override;
     bool AskYesNo(const std::string& text, const std::string& title) override;

@@ -154,9 +154,9 @@ void TextsTest::everyTextOfPlayIsShownWholeInItsLabel() {
     const std::string cell = NumberCell(std::numeric_limits<std::int64_t>::min(), 10);
     for (int i = 0; i < 4; ++i) {
         auto* seatTotal = Find<QLabel>(QStringLiteral("lblSOUKEI_%1").arg(i));
-        w.SetSeatText(SeatText::Total, i, total);
+        w.SetSeatText(SeatText::Total, i + 1, total);
         CheckShownWhole(seatTotal, Q(total), seatTotal->x() + Px(1455));
-        w.SetSeatText(SeatText::ColumnHead, i, head);
+        w.SetSeatText(SeatText::ColumnHead, i + 1, head);
         CheckShownWhole(soten->findChild<QLabel*>(QStringLiteral("lblNAME_%1").arg(i)), Q(head));
     }
     const std::string totals = cell + " " + cell + " " + cell + " " + cell;
