@@ -60,10 +60,12 @@ class Game {
     GameState& MutableState() { return state_; }
     std::uint32_t Generation() const { return generation_; }
     // Whether the chain of play has stopped for a person's throw or choice.
-    bool AwaitingPerson() const { return awaiting_ != Awaiting::Nothing; }
+    bool AwaitingPerson() const { return phase_ == Phase::AwaitThrow || AwaitingChoice(); }
     // Whether the person is to take dice, throw the rest or stop (rather than throw).
-    bool AwaitingChoice() const { return awaiting_ == Awaiting::Choice; }
-    bool Shaking() const { return shaking_; }
+    bool AwaitingChoice() const {
+        return phase_ == Phase::AwaitTake || phase_ == Phase::AwaitChoice;
+    }
+    bool Shaking() const { return phase_ == Phase::Shaking; }
     // The pause of ms just asked of the board, at the computers' pace when it
     // belongs to a computer's turn: the opening pause of NextTurn belongs to
     // the seat whose turn it opens, every other pause to CurrentPlayer.
@@ -76,7 +78,8 @@ class Game {
     void ThrowDice();
     void JudgeRoll();
     void AllThroughReroll();
-    void StopAndTake();
+    // False when the opening rule refused the bank: the turn goes on.
+    bool StopAndTake();
     void StartRound();
     void SettleRound();
     void AutoTakeAll();
@@ -90,7 +93,15 @@ class Game {
 
   private:
     using Procedure = void (Game::*)();
-    enum class Awaiting { Nothing, Throw, Choice };
+    // Where the chain of play stands.
+    enum class Phase {
+        Idle,         // nothing is pending and nobody is asked
+        Pausing,      // a step waits on the board
+        Shaking,      // the cup shakes; its last tick throws
+        AwaitThrow,   // a person is to throw
+        AwaitTake,    // a person is to take dice or stop, nothing taken from this throw yet
+        AwaitChoice,  // a person has taken dice: take more, throw the rest or stop
+    };
 
     bool IsComputer() const { return IsComputer(state_.CurrentPlayer); }
     bool IsComputer(int seat) const {
@@ -115,7 +126,7 @@ class Game {
     // A message box; a board that shows nothing gets empty texts.
     void Inform(const char* text, Icon icon, const char* title);
     void SetEnabled(Button button, bool enabled);
-    void Await(Awaiting what);
+    void Await(Phase what);
     template <typename Event, typename... Args>
     void Tell(Event event, Args... args) {
         for (GameEvents* listener : listeners_) (listener->*event)(args...);
@@ -160,10 +171,7 @@ class Game {
     bool policyStops_ = false;
     std::uint32_t generation_ = 0;
     Procedure pending_ = nullptr;
-    Awaiting awaiting_ = Awaiting::Nothing;
-    bool shaking_ = false;
-    bool saifuruEnabled_ = false;
-    bool yametoriEnabled_ = false;
+    Phase phase_ = Phase::Idle;
 };
 
 }  // namespace koroda

@@ -49,9 +49,6 @@ struct GameState {
     std::int16_t RollTaken = 0;
     std::int16_t AllThrough = 0;
     std::int16_t RoundLeader = 0;
-    // Dice per stored value of the latest throw, part of the throw's record
-    // beside RollValue; ClassifyRoll keeps counts of its own and reads none of it.
-    std::array<std::int16_t, 11> FaceCount{};
     std::array<std::int32_t, 5> RoundPoints{};
     // The seat's round-score entries of the current round, as lstTOKTEN shows
     // them. On a board that shows nothing the entries are left empty: only

@@ -25,6 +25,7 @@ Game::Game(Board& board, Settings& settings, Random& random)
 
 void Game::Later(int ms, Procedure next) {
     pending_ = next;
+    phase_ = Phase::Pausing;
     board_.After(ms, PendingStep());
 }
 
@@ -36,6 +37,7 @@ void Game::RunPending(std::uint32_t generation) {
     if (generation != generation_ || pending_ == nullptr) return;
     const Procedure next = pending_;
     pending_ = nullptr;
+    phase_ = Phase::Idle;
     (this->*next)();
 }
 
@@ -47,8 +49,8 @@ void Game::RemoveListener(GameEvents* listener) {
     std::erase(listeners_, listener);
 }
 
-void Game::Await(Awaiting what) {
-    awaiting_ = what;
+void Game::Await(Phase what) {
+    phase_ = what;
     Tell(&GameEvents::AwaitingPerson, static_cast<int>(state_.CurrentPlayer));
 }
 
@@ -61,7 +63,6 @@ void Game::Inform(const char* text, Icon icon, const char* title) {
 }
 
 void Game::SetEnabled(Button button, bool enabled) {
-    (button == Button::cmdSAIFURU ? saifuruEnabled_ : yametoriEnabled_) = enabled;
     if (shows_) board_.SetEnabled(button, enabled);
 }
 
@@ -84,7 +85,7 @@ void Game::AppendHistory(int seat) {
 }
 
 void Game::ClearTurnDisplay() {
-    awaiting_ = Awaiting::Nothing;
+    if (AwaitingPerson()) phase_ = Phase::Idle;
     SetEnabled(Button::cmdSAIFURU, false);
     SetEnabled(Button::cmdYAMETORI, false);
     ShowText(Text::lblMESSAGE1, "");
@@ -101,26 +102,27 @@ void Game::EndGameInProgress() {
 void Game::DropChain() {
     ++generation_;
     pending_ = nullptr;
-    awaiting_ = Awaiting::Nothing;
+    const bool shaking = Shaking();
+    phase_ = Phase::Idle;
     board_.CancelPending();
-    if (shaking_) {
-        // The board has dropped the shake with the pending step; a shake cut
-        // off half-way would leave the cup tilted.
-        shaking_ = false;
-        if (shows_) board_.ShowCupFrame(1);
-    }
+    // The board has dropped the shake with the pending step; a shake cut off
+    // half-way would leave the cup tilted.
+    if (shaking && shows_) board_.ShowCupFrame(1);
 }
 
 void Game::ClickThrow() {
-    if (awaiting_ == Awaiting::Nothing || !saifuruEnabled_) return;
-    awaiting_ = Awaiting::Nothing;
+    // A choice allows a throw once dice of this throw are taken.
+    if (phase_ != Phase::AwaitThrow && phase_ != Phase::AwaitChoice) return;
+    phase_ = Phase::Idle;
     RollDice();
 }
 
 void Game::ClickStop() {
-    if (awaiting_ != Awaiting::Choice || !yametoriEnabled_) return;
-    awaiting_ = Awaiting::Nothing;
-    StopAndTake();
+    if (!AwaitingChoice()) return;
+    const Phase asked = phase_;
+    phase_ = Phase::Idle;
+    // Refused, the person is asked again as before.
+    if (!StopAndTake()) Await(asked);
 }
 
 int Game::SeatOfTurn(int turnNo) const {
@@ -162,7 +164,7 @@ void Game::NextTurnAfterPause() {
     } else {
         ShowText(Text::lblMESSAGE2, "サイコロを振って下さい。");
         SetEnabled(Button::cmdSAIFURU, true);
-        Await(Awaiting::Throw);
+        Await(Phase::AwaitThrow);
     }
 }
 
@@ -188,14 +190,13 @@ void Game::RollDiceAfterPause() {
     EmptyDice(DieRow::picSAI);
 
     // The board runs the twelve ticks and hands back after the last.
-    shaking_ = true;
+    phase_ = Phase::Shaking;
     pending_ = &Game::ShakeDone;
     board_.ShakeCup(PendingStep());
     PlayWave("KARAKARA.WAV");
 }
 
 void Game::ShakeDone() {
-    shaking_ = false;
     ThrowDice();
 }
 
@@ -219,8 +220,6 @@ void Game::ThrowDice() {
 
 void Game::JudgeRoll() {
     GameState& s = state_;
-    s.FaceCount.fill(0);
-    for (int p = 1; p <= s.DiceToRoll; ++p) s.FaceCount[s.DieValue[p]] += 1;
     ShowText(Text::lblMESSAGE2, "");
 
     const bool onePokaPossible = s.TurnSubtotal == 0 && s.Opened(s.CurrentPlayer);
@@ -302,7 +301,7 @@ void Game::HandOver() {
     } else if (kind == Manual) {
         SetEnabled(Button::cmdYAMETORI, true);
         SetEnabled(Button::cmdSAIFURU, false);
-        Await(Awaiting::Choice);
+        Await(Phase::AwaitTake);
     } else if (kind == AutoSteady) {
         AutoTakeAll();
     } else {
@@ -322,11 +321,11 @@ void Game::AllThroughReroll() {
         ShowText(Text::lblMESSAGE2, "ｵｰﾙ通しなのでｻｲｺﾛを振って下さい。");
         SetEnabled(Button::cmdSAIFURU, true);
         SetEnabled(Button::cmdYAMETORI, false);
-        Await(Awaiting::Throw);
+        Await(Phase::AwaitThrow);
     }
 }
 
-void Game::StopAndTake() {
+bool Game::StopAndTake() {
     GameState& s = state_;
     const int seat = s.CurrentPlayer;
     ShowText(Text::lblMESSAGE3, "");
@@ -336,8 +335,7 @@ void Game::StopAndTake() {
     const std::int32_t amount = s.TurnSubtotal + s.RollValue - s.RollTaken;
     if (!s.Opened(seat) && amount < kOpeningMinimum) {
         Inform("500点以上ないとスタートできません。", Icon::Information, "注意");
-        if (!IsComputer()) Await(Awaiting::Choice);
-        return;
+        return false;
     }
 
     s.TurnSubtotal += s.RollValue - s.RollTaken;
@@ -361,6 +359,7 @@ void Game::StopAndTake() {
     }
     Tell(&GameEvents::TurnEnded, seat, TurnEnd::Banked, s.TurnSubtotal);
     EndTurn();
+    return true;
 }
 
 void Game::EndTurn() {
