@@ -42,7 +42,8 @@ enum class Icon { Information, Exclamation };
 // A die slot showing no die.
 inline constexpr int kNoFace = 0;
 
-// The cup shake: twelve ticks 100 ms apart, each showing a frame on picCUP0.
+// The cup shake: twelve ticks 100 ms apart at the rules' pace, each showing a
+// frame on picCUP0.
 inline constexpr int kCupTicks = 12;
 inline constexpr int kCupTickMs = 100;
 
@@ -105,15 +106,17 @@ class Board {
     virtual void PlayWave(const std::string& name) = 0;
 
     // Runs step once ms milliseconds have passed, from the board's own loop,
-    // never from inside this call. At most one step is pending: a new request
-    // replaces the one waiting.
+    // never from inside this call. The engine has already decided the pause,
+    // the computers' pace included: the board waits exactly ms. At most one
+    // step is pending: a new request replaces the one waiting.
     virtual void After(int ms, Step step) = 0;
-    // Shakes the cup, kCupTicks ticks of kCupTickMs each showing
-    // CupFrameAtTick, and runs done right after the last one. The shake is
-    // the pending step meanwhile: After replaces it, CancelPending drops it
-    // with done, and the next shake starts again from its first tick. A
-    // board that shows nothing may skip the ticks and run done as one step.
-    virtual void ShakeCup(Step done) = 0;
+    // Shakes the cup, kCupTicks ticks of tickMs each (kCupTickMs, or less at
+    // the computers' pace) showing CupFrameAtTick, and runs done right after
+    // the last one. The shake is the pending step meanwhile: After replaces
+    // it, CancelPending drops it with done, and the next shake starts again
+    // from its first tick. A board that shows nothing may skip the ticks and
+    // run done as one step.
+    virtual void ShakeCup(int tickMs, Step done) = 0;
     // Drops the pending step or shake, if any.
     virtual void CancelPending() = 0;
 };

@@ -66,10 +66,11 @@ class Game {
         return phase_ == Phase::AwaitTake || phase_ == Phase::AwaitChoice;
     }
     bool Shaking() const { return phase_ == Phase::Shaking; }
-    // The pause of ms just asked of the board, at the computers' pace when it
-    // belongs to a computer's turn: the opening pause of NextTurn belongs to
-    // the seat whose turn it opens, every other pause to CurrentPlayer.
-    int PacedPause(int ms, Pace pace) const;
+    // How fast the computers play: every pause and cup tick of a computer's
+    // turn goes at this pace, a person's turn at its own. The next pause
+    // asked for already goes at a new pace.
+    void SetPace(Pace pace) { pace_ = pace; }
+    Pace CurrentPace() const { return pace_; }
 
     // The procedures of play, public so that tests can enter the rules at any
     // point with a prepared state.
@@ -109,7 +110,12 @@ class Game {
     }
     // The seat that plays turn turnNo of the round.
     int SeatOfTurn(int turnNo) const;
-    void Later(int ms, Procedure next);
+    // Runs next after a pause of ms in the turn of seat: the opening pause of
+    // NextTurn belongs to the seat whose turn it opens, every other pause to
+    // CurrentPlayer.
+    void Later(int seat, int ms, Procedure next);
+    // A pause of ms in the turn of seat, at the computers' pace if a computer plays it.
+    int PauseOf(int seat, int ms) const;
     // The step the board runs: the pending procedure, if its game is still on.
     Step PendingStep() { return {&Game::RunPendingOf, this, generation_}; }
     static void RunPendingOf(void* game, std::uint32_t generation);
@@ -172,6 +178,7 @@ class Game {
     std::uint32_t generation_ = 0;
     Procedure pending_ = nullptr;
     Phase phase_ = Phase::Idle;
+    Pace pace_ = Pace::Standard;
 };
 
 }  // namespace koroda

@@ -23,10 +23,15 @@ constexpr int kGoingOut = 10000;
 Game::Game(Board& board, Settings& settings, Random& random)
     : board_(board), shows_(!board.ShowsNothing()), settings_(settings), random_(random) {}
 
-void Game::Later(int ms, Procedure next) {
+void Game::Later(int seat, int ms, Procedure next) {
     pending_ = next;
     phase_ = Phase::Pausing;
-    board_.After(ms, PendingStep());
+    board_.After(PauseOf(seat, ms), PendingStep());
+}
+
+int Game::PauseOf(int seat, int ms) const {
+    if (pace_ == Pace::Standard || seat < 1 || seat > kSeats || !IsComputer(seat)) return ms;
+    return Paced(pace_, ms);
 }
 
 void Game::RunPendingOf(void* game, std::uint32_t generation) {
@@ -131,16 +136,10 @@ int Game::SeatOfTurn(int turnNo) const {
     return seat == 0 ? count : seat;
 }
 
-int Game::PacedPause(int ms, Pace pace) const {
-    if (settings_.PlayerCount < 1) return ms;
-    const int seat = pending_ == &Game::NextTurnAfterPause ? SeatOfTurn(state_.TurnNo + 1)
-                                                           : state_.CurrentPlayer;
-    if (seat < 1 || seat > kSeats || !IsComputer(seat)) return ms;
-    return Paced(pace, ms);
-}
-
 void Game::NextTurn() {
-    Later(kTurnStartPause, &Game::NextTurnAfterPause);
+    // The opening pause belongs to the turn it opens.
+    const int next = settings_.PlayerCount > 0 ? SeatOfTurn(state_.TurnNo + 1) : 0;
+    Later(next, kTurnStartPause, &Game::NextTurnAfterPause);
 }
 
 void Game::NextTurnAfterPause() {
@@ -160,7 +159,7 @@ void Game::NextTurnAfterPause() {
     if (IsComputer()) {
         ShowText(Text::lblMESSAGE2, "サイコロを振ります。");
         SetEnabled(Button::cmdSAIFURU, false);
-        Later(kComputerBeforeThrow, &Game::RollDice);
+        Later(state_.CurrentPlayer, kComputerBeforeThrow, &Game::RollDice);
     } else {
         ShowText(Text::lblMESSAGE2, "サイコロを振って下さい。");
         SetEnabled(Button::cmdSAIFURU, true);
@@ -170,7 +169,7 @@ void Game::NextTurnAfterPause() {
 
 void Game::RollDice() {
     if (IsComputer()) {
-        Later(kComputerRollPause, &Game::RollDiceAfterPause);
+        Later(state_.CurrentPlayer, kComputerRollPause, &Game::RollDiceAfterPause);
     } else {
         RollDiceAfterPause();
     }
@@ -192,7 +191,7 @@ void Game::RollDiceAfterPause() {
     // The board runs the twelve ticks and hands back after the last.
     phase_ = Phase::Shaking;
     pending_ = &Game::ShakeDone;
-    board_.ShakeCup(PendingStep());
+    board_.ShakeCup(PauseOf(s.CurrentPlayer, kCupTickMs), PendingStep());
     PlayWave("KARAKARA.WAV");
 }
 
@@ -234,7 +233,7 @@ void Game::JudgeRoll() {
     PlayWave(InfoOf(j.outcome).sound);
     Tell(&GameEvents::ThrowJudged, static_cast<int>(s.CurrentPlayer), j.outcome);
     if (j.outcome == RollOutcome::SixOfAKind) {
-        Later(kSixOfAKindFanfareGap, &Game::JudgeRollSecondFanfare);
+        Later(state_.CurrentPlayer, kSixOfAKindFanfareGap, &Game::JudgeRollSecondFanfare);
         return;
     }
     HandOver();
@@ -261,7 +260,7 @@ void Game::HandOver() {
         }
         ShowSubtotal();
         if (IsComputer()) {
-            Later(kComputerResultPause, &Game::AllThroughReroll);
+            Later(state_.CurrentPlayer, kComputerResultPause, &Game::AllThroughReroll);
         } else {
             AllThroughReroll();
         }
@@ -274,7 +273,7 @@ void Game::HandOver() {
             if (s.RoundLeader != 0 && s.TurnNo % settings_.PlayerCount == 0) {
                 SettleRound();
             } else if (IsComputer()) {
-                Later(kComputerResultPause, &Game::NextTurn);
+                Later(state_.CurrentPlayer, kComputerResultPause, &Game::NextTurn);
             } else {
                 NextTurn();
             }
@@ -286,7 +285,7 @@ void Game::HandOver() {
             if (s.RoundLeader != 0) {
                 EndTurn();
             } else if (IsComputer()) {
-                Later(kComputerResultPause, &Game::NextTurn);
+                Later(state_.CurrentPlayer, kComputerResultPause, &Game::NextTurn);
             } else {
                 NextTurn();
             }
@@ -316,7 +315,7 @@ void Game::AllThroughReroll() {
     if (IsComputer()) {
         ShowText(Text::lblMESSAGE2, "ｵｰﾙ通しなのでｻｲｺﾛを振ります。");
         SetEnabled(Button::cmdSAIFURU, false);
-        Later(kComputerRearmPause, &Game::RollDice);
+        Later(state_.CurrentPlayer, kComputerRearmPause, &Game::RollDice);
     } else {
         ShowText(Text::lblMESSAGE2, "ｵｰﾙ通しなのでｻｲｺﾛを振って下さい。");
         SetEnabled(Button::cmdSAIFURU, true);

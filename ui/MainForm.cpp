@@ -358,7 +358,7 @@ void MAINFORM::BuildMenus() {
 }
 
 void MAINFORM::BuildPaceMenu(QMenu* options) {
-    m_pace = LoadComputersPace();
+    m_game->SetPace(LoadComputersPace());
     QMenu* paceMenu = options->addMenu("コンピュータの速さ");
     paceMenu->setObjectName(QStringLiteral("mnuPACE"));
     paceMenu->menuAction()->setObjectName(QStringLiteral("mnuPACE"));
@@ -369,7 +369,7 @@ void MAINFORM::BuildPaceMenu(QMenu* options) {
         QAction* entry = paceMenu->addAction(QString::fromUtf8(captions[k]));
         entry->setObjectName(Indexed("mnuPACE", static_cast<int>(k)));
         entry->setCheckable(true);
-        entry->setChecked(pace == m_pace);
+        entry->setChecked(pace == m_game->CurrentPace());
         group->addAction(entry);
         connect(entry, &QAction::triggered, this, [this, pace] { PaceCommand(pace); });
     }
@@ -491,14 +491,10 @@ void MAINFORM::PlayWave(const std::string& name) {
     m_sound.Play(Q(name));
 }
 
-int MAINFORM::PacedMs(int ms) const {
-    return m_game->PacedPause(ms, m_pace);
-}
-
 void MAINFORM::After(int ms, Step step) {
     m_step = step;
     m_shakeDone = {};
-    Arm(PacedMs(ms));
+    Arm(ms);
 }
 
 void MAINFORM::Arm(int ms) {
@@ -513,11 +509,12 @@ void MAINFORM::Arm(int ms) {
 
 // The twelve ticks run from the same timer as the steps of play, so a window
 // the user opens holds the shake as it holds a pause.
-void MAINFORM::ShakeCup(Step done) {
+void MAINFORM::ShakeCup(int tickMs, Step done) {
     m_step = {&MAINFORM::CupTickOf, this, 0};
     m_shakeDone = done;
     m_cupTicks = 0;
-    Arm(CupTickInterval());
+    m_cupTickMs = tickMs;
+    Arm(tickMs);
 }
 
 void MAINFORM::CupTickOf(void* window, std::uint32_t) {
@@ -529,7 +526,7 @@ void MAINFORM::CupTick() {
     ShowCupFrame(CupFrameAtTick(m_cupTicks));
     if (m_cupTicks < kCupTicks) {
         m_step = {&MAINFORM::CupTickOf, this, 0};
-        Arm(CupTickInterval());
+        Arm(m_cupTickMs);
         return;
     }
     m_cupTicks = 0;
@@ -683,8 +680,7 @@ void MAINFORM::AboutCommand() {
 }
 
 void MAINFORM::PaceCommand(Pace pace) {
-    // The next pause asked for already runs at the new pace.
-    m_pace = pace;
+    m_game->SetPace(pace);
     if (!SaveComputersPace(pace)) {
         controls::ShowMessage(this, QMessageBox::Warning, "設定を保存できません",
                               "コンピュータの速さを保存できませんでした。\n"

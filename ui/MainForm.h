@@ -63,16 +63,13 @@ class MAINFORM : public QMainWindow, public Board {
     void ShowScoreHistory() override;
     void PlayWave(const std::string& name) override;
     void After(int ms, Step step) override;
-    void ShakeCup(Step done) override;
+    void ShakeCup(int tickMs, Step done) override;
     void CancelPending() override;
 
     // Whether a step of play or a tick of the shake is waiting on the timer.
     bool StepPending() const { return static_cast<bool>(m_step); }
     // Ticks of the running shake, 0 when none runs.
     int CupTicks() const { return m_cupTicks; }
-    // A pause the engine asks for, at the computers' pace when it belongs to
-    // a computer's turn.
-    int PacedMs(int ms) const;
 
   signals:
     // A pending step has come due: how long it was asked to wait and how long
@@ -105,8 +102,6 @@ class MAINFORM : public QMainWindow, public Board {
     void RunStep();
     // Every wait of the chain of play, a step or a tick, starts here.
     void Arm(int ms);
-    // How long one tick of the shake lasts.
-    int CupTickInterval() const { return PacedMs(kCupTickMs); }
     static void CupTickOf(void* window, std::uint32_t);
     void CupTick();
     // The chain of play waits while a window the user opened is showing.
@@ -138,7 +133,6 @@ class MAINFORM : public QMainWindow, public Board {
     std::array<QListWidget*, 4> m_lstTOKTEN{};
     std::array<controls::Label*, 4> m_lblSOUKEI{};
     QAction* m_mnuSOUND = nullptr;
-    Pace m_pace = Pace::Standard;
     QAction* m_mnuSAKUSEN = nullptr;
     SAKUSEN* m_sakusen = nullptr;
     SOTEN* m_soten = nullptr;
@@ -149,6 +143,7 @@ class MAINFORM : public QMainWindow, public Board {
     int m_stepDelay = 0;
     Step m_shakeDone;
     int m_cupTicks = 0;
+    int m_cupTickMs = kCupTickMs;
     QElapsedTimer m_stepClock;
     int m_holds = 0;
     int m_heldRemaining = -1;

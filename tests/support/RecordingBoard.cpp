@@ -139,15 +139,15 @@ void RecordingBoard::PlayWave(const std::string& name) {
 }
 
 void RecordingBoard::After(int ms, Step step) {
-    if (pace) ms = pace(ms);
     pending_ = step;
     pendingDelay_ = ms;
     shakeDone_ = {};
     Record("pause " + std::to_string(ms));
 }
 
-void RecordingBoard::ShakeCup(Step done) {
-    After(kCupTickMs, {&RecordingBoard::CupTickOf, this, 0});
+void RecordingBoard::ShakeCup(int tickMs, Step done) {
+    cupTickMs_ = tickMs;
+    After(tickMs, {&RecordingBoard::CupTickOf, this, 0});
     shakeDone_ = done;
     cupTicks_ = 0;
 }
@@ -161,7 +161,7 @@ void RecordingBoard::CupTick() {
     ShowCupFrame(CupFrameAtTick(cupTicks_));
     if (cupTicks_ < kCupTicks) {
         const Step done = shakeDone_;
-        After(kCupTickMs, {&RecordingBoard::CupTickOf, this, 0});
+        After(cupTickMs_, {&RecordingBoard::CupTickOf, this, 0});
         shakeDone_ = done;
         return;
     }

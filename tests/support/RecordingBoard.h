@@ -37,13 +37,10 @@ class RecordingBoard : public Board {
     void After(int ms, Step step) override;
     // Each tick is a step of its own, logged like a pause, so that tests
     // see the shake's whole pace.
-    void ShakeCup(Step done) override;
+    void ShakeCup(int tickMs, Step done) override;
     void CancelPending() override;
 
     // --- driving the clock ---
-    // What a window makes of a requested pause (the computers' pace); the
-    // log shows the pause as paced.
-    std::function<int(int ms)> pace;
     bool HasPending() const { return static_cast<bool>(pending_); }
     int PendingDelay() const { return pendingDelay_; }
     // A copy of the engine's step that is waiting (during a shake, the one
@@ -106,6 +103,7 @@ class RecordingBoard : public Board {
     int pendingDelay_ = 0;
     Step shakeDone_;
     int cupTicks_ = 0;
+    int cupTickMs_ = kCupTickMs;
     std::size_t stepsRun_ = 0;
 
     std::vector<Event> events_;
