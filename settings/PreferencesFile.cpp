@@ -1,30 +1,31 @@
 #include "PreferencesFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
 namespace koroda {
 namespace {
-const char kKey[] = "computers/pace";
+const char kPaceKey[] = "computers/pace";
 }  // namespace
 
-QString ComputersPaceFile() {
+QString PreferencesFile::DefaultPath() {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
            QStringLiteral("/preferences.ini");
 }
 
-Pace LoadComputersPace() {
-    const QSettings file(ComputersPaceFile(), QSettings::IniFormat);
-    const QByteArray key = file.value(QLatin1String(kKey)).toString().toLatin1();
+Pace PreferencesFile::ComputersPace() const {
+    const QSettings file(m_path, QSettings::IniFormat);
+    const QByteArray key = file.value(QLatin1String(kPaceKey)).toString().toLatin1();
     return PaceFromKey(std::string_view(key.constData(), static_cast<std::size_t>(key.size())))
         .value_or(Pace::Standard);
 }
 
-bool SaveComputersPace(Pace pace) {
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
-    QSettings file(ComputersPaceFile(), QSettings::IniFormat);
-    file.setValue(QLatin1String(kKey), QLatin1String(InfoOf(pace).key));
+bool PreferencesFile::SaveComputersPace(Pace pace) {
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSettings file(m_path, QSettings::IniFormat);
+    file.setValue(QLatin1String(kPaceKey), QLatin1String(InfoOf(pace).key));
     file.sync();
     return file.status() == QSettings::NoError;
 }

@@ -384,4 +384,16 @@ SaveResult SaveSettings(const Settings& settings) {
     return {file.commit() ? SaveResult::Fault::None : SaveResult::Fault::NotWritten};
 }
 
+QString SaveFailureText(const SaveResult& result) {
+    const char* why = "設定ファイル KORODA.INI を書き込めませんでした。\n";
+    if (result.fault == SaveResult::Fault::NotOurs) {
+        why = "KORODA.INI は通常のファイルではないため、そのままにしました。\n";
+    } else if (result.fault == SaveResult::Fault::NotRead) {
+        why =
+            "起動時に設定ファイル KORODA.INI を読み込めなかったため、"
+            "上書きせずにそのままにしました。\n";
+    }
+    return QString::fromUtf8(why) + QStringLiteral("今回変更した設定は保存されません。");
+}
+
 }  // namespace koroda

@@ -12,8 +12,7 @@ namespace {
 const char kTitle[] = "成績";
 }  // namespace
 
-StatisticsKeeper::StatisticsKeeper(Game& game, const Settings& settings, QWidget* window)
-    : m_game(game), m_window(window), m_recorder(m_table, game.State(), settings) {
+StatisticsKeeper::StatisticsKeeper(const Settings& settings) : m_settings(settings) {
     StatisticsLoad load = m_file.Load();
     m_table = std::move(load.table);
     const QString where = QDir::toNativeSeparators(m_file.Path());
@@ -32,12 +31,25 @@ StatisticsKeeper::StatisticsKeeper(Game& game, const Settings& settings, QWidget
                       QStringLiteral("\nこのファイルはそのままにして、今回の成績は保存しません。"));
             break;
     }
-    m_recorder.roundRecorded = [this] { Save(); };
-    m_game.AddListener(&m_recorder);
 }
 
 StatisticsKeeper::~StatisticsKeeper() {
-    m_game.RemoveListener(&m_recorder);
+    StopFollowing();
+}
+
+void StatisticsKeeper::Follow(Game& game, QWidget* window) {
+    StopFollowing();
+    m_game = &game;
+    m_window = window;
+    m_recorder.emplace(m_table, game.State(), m_settings);
+    m_recorder->roundRecorded = [this] { Save(); };
+    m_game->AddListener(&*m_recorder);
+}
+
+void StatisticsKeeper::StopFollowing() {
+    if (m_game) m_game->RemoveListener(&*m_recorder);
+    m_game = nullptr;
+    m_recorder.reset();
 }
 
 void StatisticsKeeper::Reset() {
@@ -46,8 +58,11 @@ void StatisticsKeeper::Reset() {
 }
 
 bool StatisticsKeeper::SaveAtExit() {
-    if (m_leftAlone) return true;
-    return m_file.Save(m_table);
+    if (m_leftAlone || m_file.Save(m_table)) return true;
+    controls::ShowMessage(m_window, QMessageBox::Warning, "成績を保存できません",
+                          "成績ファイルを書き込めませんでした。\n"
+                          "今回の成績は保存されません。");
+    return false;
 }
 
 bool StatisticsKeeper::Save() {

@@ -1,7 +1,8 @@
 #pragma once
 // What the window tests share: a game table of their own in a temporary
-// working directory, a scripted random source and a sound player that only
-// remembers what it was asked to play.
+// working directory, assembled as the program assembles it, with a scripted
+// random source and a sound player that only remembers what it was asked to
+// play.
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +13,12 @@
 #include <memory>
 
 #include "MainForm.h"
+#include "PreferencesFile.h"
 #include "ScriptedRandom.h"
 #include "SettingsFile.h"
 #include "SoundPlayer.h"
+#include "StatisticsKeeper.h"
+#include "StepTimer.h"
 
 namespace koroda::testing {
 
@@ -40,11 +44,14 @@ class TableFixture {
         NewRandom();
         m_settings = Settings{};
         m_sound.played.clear();
+        m_steps = std::make_unique<StepTimer>(m_clock);
     }
 
     // From the test's cleanup().
     void TearDownTable() {
         m_window.reset();
+        m_statistics.reset();
+        m_steps.reset();
         QDir::setCurrent(m_oldDir);
         m_dir.reset();
     }
@@ -57,16 +64,25 @@ class TableFixture {
         m_random->whenEmpty = ScriptedRandom::For(2, 6);
     }
 
-    // The table, built, shown and active at the first use in a test.
+    // The table, built as the program builds it (KORODA.INI, the preferences
+    // and the statistics read afresh), shown and active at the first use in
+    // a test.
     MAINFORM& Window() {
         if (!m_window) {
-            m_window = std::make_unique<MAINFORM>(m_settings, *m_random, m_sound);
+            LoadSettings(m_settings);
+            m_preferences = std::make_unique<PreferencesFile>();
+            m_statistics = std::make_unique<StatisticsKeeper>(m_settings);
+            m_window = std::make_unique<MAINFORM>(m_settings, *m_random, m_sound, *m_steps,
+                                                  *m_preferences, *m_statistics);
             m_window->show();
             m_window->activateWindow();
             [[maybe_unused]] bool active = QTest::qWaitForWindowActive(m_window.get());
         }
         return *m_window;
     }
+
+    // Whether a step of play or a tick of the shake is waiting on the timer.
+    bool StepPending() const { return m_steps->Pending(); }
 
     template <class T>
     T* Find(const QString& name) {
@@ -94,6 +110,10 @@ class TableFixture {
     std::unique_ptr<ScriptedRandom> m_random;
     Settings m_settings;
     FakeSound m_sound;
+    PreciseClock m_clock;
+    std::unique_ptr<StepTimer> m_steps;
+    std::unique_ptr<PreferencesFile> m_preferences;
+    std::unique_ptr<StatisticsKeeper> m_statistics;
     std::unique_ptr<MAINFORM> m_window;
 };
 

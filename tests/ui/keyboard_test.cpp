@@ -89,8 +89,7 @@ class KeyboardTest : public QObject, public testing::TableFixture {
         m_random->Faces(faces);
         Press(Qt::Key_Return);
         QVERIFY(Window().game().Shaking());
-        QTRY_VERIFY_WITH_TIMEOUT(Window().game().AwaitingPerson() && !Window().StepPending(),
-                                 kPlayTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(Window().game().AwaitingPerson() && !StepPending(), kPlayTimeout);
         QVERIFY(Find<QPushButton>("cmdYAMETORI")->isEnabled());
     }
     // Everything a die take can change, as the player sees and hears it.
@@ -181,7 +180,7 @@ void KeyboardTest::keysWaitForAPersonsChoice() {
         }
     };
     pressAll();
-    QVERIFY(!w.StepPending());
+    QVERIFY(!StepPending());
     QCOMPARE(w.game().State().TurnNo, 0);
 
     // A straight scores with every die: the dice stay on the table, but the
@@ -189,7 +188,7 @@ void KeyboardTest::keysWaitForAPersonsChoice() {
     StartAndAwaitThrow();
     m_random->Faces({1, 2, 3, 4, 5, 6});
     Press(Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(w.game().AwaitingPerson() && !w.StepPending(), kPlayTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(w.game().AwaitingPerson() && !StepPending(), kPlayTimeout);
     QVERIFY(Find<QPushButton>("cmdSAIFURU")->isEnabled());
     QCOMPARE(SlotNames("picSAI")[0], QString("サイコロ1: １の目"));
     const QStringList straight = Observed();

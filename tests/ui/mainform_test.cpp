@@ -292,14 +292,14 @@ void MainFormTest::personPlaysToTheContinuePrompt() {
     QCOMPARE(Find<QListWidget>("lstTOKTEN_0")->item(2)->text(), QString(" 12000"));
     QCOMPARE(Find<QLabel>("lblSOUKEI_0")->text(), QString(" 24000"));
     QCOMPARE(Find<QLabel>("lblSOUKEI_1")->text(), QString("-24000"));
-    QVERIFY(!w.StepPending());
+    QVERIFY(!StepPending());
 }
 
 void MainFormTest::computerStepsKeepTheirPauses() {
     TwoSeats(1, 1);
     MAINFORM& w = Window();
     QList<QPair<int, qint64>> steps;
-    connect(&w, &MAINFORM::stepRun, [&steps](int asked, qint64 waited) {
+    connect(m_steps.get(), &StepTimer::stepRun, [&steps](int asked, qint64 waited) {
         steps.append({asked, waited});
     });
     // A single 1 is taken and never enough to stop; the five dice bust.
@@ -320,9 +320,9 @@ void MainFormTest::computerStepsKeepTheirPauses() {
 void MainFormTest::computersPaceIsChosenAndRemembered() {
     Seats({2, 0});
     // A pace this program never wrote plays at the standard pace.
-    QVERIFY(QDir().mkpath(QFileInfo(ComputersPaceFile()).absolutePath()));
+    QVERIFY(QDir().mkpath(QFileInfo(PreferencesFile::DefaultPath()).absolutePath()));
     {
-        QFile stored(ComputersPaceFile());
+        QFile stored(PreferencesFile::DefaultPath());
         QVERIFY(stored.open(QIODevice::WriteOnly));
         stored.write("[computers]\npace=warp\n\x01\xff");
     }
@@ -344,7 +344,7 @@ void MainFormTest::computersPaceIsChosenAndRemembered() {
     QVERIFY(paces[2]->isChecked());
     QVERIFY(!paces[0]->isChecked());
     QList<int> asked;
-    connect(&w, &MAINFORM::stepRun, [&asked](int ms, qint64) { asked.append(ms); });
+    connect(m_steps.get(), &StepTimer::stepRun, [&asked](int ms, qint64) { asked.append(ms); });
     // The computer banks 1050 at once; then the person's turn opens.
     m_random->Faces({1, 1, 1, 5, 3, 4});
     w.game().StartGame();
@@ -394,7 +394,7 @@ void MainFormTest::statisticsAreKeptAndShownFromTheGameMenu() {
     QCOMPARE(saved->at("あなた").roundsWon, 1);
     QCOMPARE(saved->at("あなた").bestTurn, std::optional<std::int64_t>(4000));
     QCOMPARE(saved->at("並野凡太").pokas, 1);
-    QCOMPARE(*saved, w.statistics().Table());
+    QCOMPARE(*saved, m_statistics->Table());
 
     // The window opens from the game menu, after the score history, and holds
     // the chain of play while it shows.
@@ -404,10 +404,10 @@ void MainFormTest::statisticsAreKeptAndShownFromTheGameMenu() {
     Seats({1, 1});
     LoadSettings(m_settings);
     w.game().StartGame();
-    QVERIFY(w.StepPending());
+    QVERIFY(StepPending());
     int stepsWhileOpen = -1;
     int rows = -1;
-    QSignalSpy steps(&w, &MAINFORM::stepRun);
+    QSignalSpy steps(m_steps.get(), &StepTimer::stepRun);
     testing::WhileModal<SEISEKI>([&] { game[3]->trigger(); },
                                  [&](SEISEKI* window) {
                                      rows =
@@ -433,7 +433,7 @@ void MainFormTest::aDamagedStatisticsFileIsKeptAsideWithAMessage() {
     QTRY_COMPARE(answer.texts.size(), 1);
     QCOMPARE(answer.titles[0], QString("成績"));
     QVERIFY(answer.texts[0].contains("壊れていた"));
-    QVERIFY(w.statistics().Table().empty());
+    QVERIFY(m_statistics->Table().empty());
     const QStringList aside =
         QDir(QFileInfo(path).absolutePath()).entryList({"statistics.json.bad-*"}, QDir::Files);
     QCOMPARE(aside.size(), 1);
@@ -465,14 +465,14 @@ void MainFormTest::newGameDuringAComputersShakeDropsTheOldChain() {
     TwoSeats(1, 1);
     MAINFORM& w = Window();
     QList<int> asked;
-    connect(&w, &MAINFORM::stepRun, [&asked](int ms, qint64) { asked.append(ms); });
+    connect(m_steps.get(), &StepTimer::stepRun, [&asked](int ms, qint64) { asked.append(ms); });
     w.game().StartGame();
     QTRY_VERIFY_WITH_TIMEOUT(w.game().Shaking(), 5000);
     QTest::qWait(250);
     asked.clear();
     QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!w.game().Shaking());
-    QCOMPARE(w.CupTicks(), 0);
+    QCOMPARE(m_steps->Ticks(), 0);
     QCOMPARE(w.game().State().TurnNo, 0);
     // The new game's first step is its turn start; no tick of the old shake
     // comes before it.
@@ -492,7 +492,7 @@ void MainFormTest::playersDialogDuringAComputersTurn() {
         MessageBoxAnswerer answer(QMessageBox::Cancel);
         Find<QAction>("mnuNINZU")->trigger();
         QCOMPARE(answer.titles, QStringList{"プレーヤーの設定"});
-        QVERIFY(w.StepPending());
+        QVERIFY(StepPending());
         QCOMPARE(Find<QLabel>("lblMESSAGE2")->text(), QString("サイコロを振ります。"));
         QTRY_VERIFY_WITH_TIMEOUT(!w.game().Shaking(), 5000);
     }
@@ -503,7 +503,7 @@ void MainFormTest::playersDialogDuringAComputersTurn() {
         Find<QAction>("mnuNINZU")->trigger();
         QCOMPARE(answer.titles, QStringList{"プレーヤーの設定"});
     }
-    QVERIFY(!w.StepPending());
+    QVERIFY(!StepPending());
     QVERIFY(!w.game().Shaking());
     QVERIFY(Find<QLabel>("lblMESSAGE1")->text().isEmpty());
     QVERIFY(Find<QLabel>("lblMESSAGE2")->text().isEmpty());
@@ -511,7 +511,7 @@ void MainFormTest::playersDialogDuringAComputersTurn() {
     const auto turn = w.game().State().TurnNo;
     QTest::qWait(1500);
     QCOMPARE(w.game().State().TurnNo, turn);
-    QVERIFY(!w.StepPending());
+    QVERIFY(!StepPending());
 }
 
 void MainFormTest::soundMenuTogglesAndSilencesThrows() {
@@ -541,7 +541,7 @@ void MainFormTest::enterPressesThrowOnlyWhenEnabled() {
     w.activateWindow();
     QTest::keyClick(&w, Qt::Key_Return);
     QVERIFY(!w.game().Shaking());
-    QVERIFY(!w.StepPending());
+    QVERIFY(!StepPending());
     w.game().StartGame();
     QTRY_VERIFY(Find<QPushButton>("cmdSAIFURU")->isEnabled());
     m_random->Faces({2, 2, 3, 3, 4, 6});
@@ -586,9 +586,9 @@ void MainFormTest::closingWritesTheSettingsFile() {
     QVERIFY(!QFile::exists("KORODA.INI"));
     Find<QAction>("mnuSOUND")->trigger();
     w.game().StartGame();
-    QVERIFY(w.StepPending());
+    QVERIFY(StepPending());
     w.close();
-    QVERIFY(!w.StepPending());
+    QVERIFY(!StepPending());
     QFile ini("KORODA.INI");
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QByteArray bytes = ini.readAll();

@@ -178,13 +178,13 @@ void StrategyBoardTest::openingOrClosingChangesNothingInTheGame() {
     MAINFORM& w = Window();
     m_random->Faces({2, 2, 3, 3, 4, 6});  // the computer's turn ends in a Poka
     w.StartGameCommand();
-    QTRY_VERIFY(w.StepPending() && w.game().State().TurnNo == 1);
+    QTRY_VERIFY(StepPending() && w.game().State().TurnNo == 1);
     const std::uint32_t generation = w.game().Generation();
     const GameState before = w.game().State();
     OpenBoard();
-    QVERIFY(w.StepPending());
+    QVERIFY(StepPending());
     MenuEntry()->trigger();
-    QVERIFY(w.StepPending());
+    QVERIFY(StepPending());
     QCOMPARE(w.game().Generation(), generation);
     QCOMPARE(w.game().State().TurnSubtotal, before.TurnSubtotal);
     QCOMPARE(w.game().State().DieValue, before.DieValue);
@@ -199,7 +199,7 @@ void StrategyBoardTest::openingOrClosingChangesNothingInTheGame() {
     QTest::qWait(50);
     MenuEntry()->trigger();
     QVERIFY(w.game().AwaitingPerson());
-    QVERIFY(!w.StepPending());
+    QVERIFY(!StepPending());
     QVERIFY(Find<QPushButton>("cmdSAIFURU")->isEnabled());
     QCOMPARE(w.game().Generation(), generation);
     QCOMPARE(w.game().State().TurnNo, waiting.TurnNo);
