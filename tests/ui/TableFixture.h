@@ -1,9 +1,11 @@
 #pragma once
 // What the window tests share: a game table of their own in a temporary
 // working directory, assembled as the program assembles it, with a scripted
-// random source and a sound player that only remembers what it was asked to
-// play.
+// random source, a sound player that only remembers what it was asked to
+// play, and a step timer on a clock that the test moves on: the chain of
+// play runs in virtual time, one step whenever the test says so.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -13,20 +15,15 @@
 #include <memory>
 
 #include "MainForm.h"
+#include "ManualClock.h"
 #include "PreferencesFile.h"
+#include "RecordingSound.h"
 #include "ScriptedRandom.h"
 #include "SettingsFile.h"
-#include "SoundPlayer.h"
 #include "StatisticsKeeper.h"
 #include "StepTimer.h"
 
 namespace koroda::testing {
-
-class FakeSound : public SoundPlayer {
-  public:
-    void Play(const QString& name) override { played << name; }
-    QStringList played;
-};
 
 class TableFixture {
   protected:
@@ -84,6 +81,18 @@ class TableFixture {
     // Whether a step of play or a tick of the shake is waiting on the timer.
     bool StepPending() const { return m_steps->Pending(); }
 
+    // Plays on in virtual time, a step at a time with the window's events
+    // handled after each, until done() holds; false when the chain of play
+    // stops first, or has run maxSteps steps without it.
+    template <class Done>
+    bool PlayUntil(Done done, int maxSteps = 5000) {
+        for (int step = 0; !done(); ++step) {
+            if (step == maxSteps || !m_clock.RunNext()) return false;
+            QCoreApplication::processEvents();
+        }
+        return true;
+    }
+
     template <class T>
     T* Find(const QString& name) {
         return Window().findChild<T*>(name);
@@ -109,8 +118,8 @@ class TableFixture {
     QString m_oldDir;
     std::unique_ptr<ScriptedRandom> m_random;
     Settings m_settings;
-    FakeSound m_sound;
-    PreciseClock m_clock;
+    RecordingSound m_sound;
+    ManualClock m_clock;
     std::unique_ptr<StepTimer> m_steps;
     std::unique_ptr<PreferencesFile> m_preferences;
     std::unique_ptr<StatisticsKeeper> m_statistics;

@@ -1,5 +1,6 @@
-// The game table as a player meets it: real widgets, real timers, a scripted
-// random source and a sound player that only remembers what it was asked.
+// The game table as a player meets it: real widgets, a scripted random
+// source, a sound player that only remembers what it was asked, and the chain
+// of play in virtual time.
 
 #include <QAction>
 #include <QApplication>
@@ -47,6 +48,9 @@ class MessageBoxAnswerer : public QObject {
                 QAbstractButton* b = box->button(m_answer);
                 if (!b) b = box->buttons().value(0);
                 b->click();
+                // With no window manager on the test's display nothing gives
+                // the window under the box the keyboard back; one would.
+                if (QWidget* under = box->parentWidget()) under->window()->activateWindow();
             } else if (modal && modal->objectName() == "SOTEN") {
                 titles << modal->windowTitle();
                 modal->findChild<QPushButton*>("Command1")->click();
@@ -223,14 +227,15 @@ void MainFormTest::personPlaysATurnByClicks() {
     auto* stopButton = Find<QPushButton>("cmdYAMETORI");
 
     QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
-    QTRY_VERIFY(throwButton->isEnabled());
+    QVERIFY(PlayUntil([&] { return throwButton->isEnabled(); }));
     QCOMPARE(Find<QLabel>("lblMESSAGE1")->text(), QString("あなたの番です"));
     QCOMPARE(Find<QLabel>("lblMESSAGE2")->text(), QString("サイコロを振って下さい。"));
 
     m_random->Faces({3, 1, 1, 4, 1, 6});
     QTest::mouseClick(throwButton, Qt::LeftButton);
     QVERIFY(w.game().Shaking());
-    QTRY_COMPARE_WITH_TIMEOUT(Find<QLabel>("lblMESSAGE3")->text(), QString(" 1000点です"), 5000);
+    QVERIFY(PlayUntil([&] { return !StepPending(); }));
+    QCOMPARE(Find<QLabel>("lblMESSAGE3")->text(), QString(" 1000点です"));
     QVERIFY(stopButton->isEnabled());
     QVERIFY(!throwButton->isEnabled());
 
@@ -244,7 +249,8 @@ void MainFormTest::personPlaysATurnByClicks() {
 
     m_random->Faces({5, 3, 4});
     QTest::mouseClick(throwButton, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(Find<QLabel>("lblMESSAGE3")->text(), QString(" 50点です"), 5000);
+    QVERIFY(PlayUntil([&] { return !StepPending(); }));
+    QCOMPARE(Find<QLabel>("lblMESSAGE3")->text(), QString(" 50点です"));
     QCOMPARE(w.game().State().DiceToRoll, 3);
 
     // Stopping banks the 5 left on the table as well.
@@ -274,15 +280,15 @@ void MainFormTest::personPlaysToTheContinuePrompt() {
     QTest::mouseClick(gameMenu, Qt::LeftButton, {},
                       gameMenu->actionGeometry(Find<QAction>("mnuKAISI")).center());
     for (int turn = 1; turn <= 3; ++turn) {
-        QTRY_VERIFY_WITH_TIMEOUT(throwButton->isEnabled(), 10000);
+        QVERIFY(PlayUntil([&] { return throwButton->isEnabled(); }));
         m_random->Faces({1, 1, 1, 1, 1, 2});
         m_random->Faces({2, 2, 3, 3, 4, 6});
         QTest::mouseClick(throwButton, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(stopButton->isEnabled(), 5000);
+        QVERIFY(PlayUntil([&] { return stopButton->isEnabled(); }));
         QCOMPARE(Find<QLabel>("lblMESSAGE3")->text(), QString("５ぞろ目です！　 4000点！"));
         QTest::mouseClick(stopButton, Qt::LeftButton);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(answer.titles.size(), 3, 15000);
+    QVERIFY(PlayUntil([&] { return answer.titles.size() == 3; }));
     QCOMPARE(answer.titles[0], QString("Congratulation!"));
     QCOMPARE(answer.texts[0], QString("あなたが上がりです。"));
     QCOMPARE(answer.titles[1], QString("第 1回戦　終了"));
@@ -306,12 +312,12 @@ void MainFormTest::computerStepsKeepTheirPauses() {
     m_random->Faces({1, 2, 3, 4, 6, 6});
     m_random->Faces({2, 3, 4, 6, 6});
     w.game().StartGame();
-    QTRY_COMPARE_WITH_TIMEOUT(w.game().State().CurrentPlayer, 2, 15000);
+    QVERIFY(PlayUntil([&] { return w.game().State().CurrentPlayer == 2; }));
     QVERIFY(steps.size() > 30);
+    // Each step waits what it asked for (how precisely a real clock keeps
+    // to it is step_timer_test's).
     for (const auto& [asked, waited] : steps) {
-        QVERIFY2(waited >= asked,
-                 qPrintable(QString("%1 ms step ran after %2 ms").arg(asked).arg(waited)));
-        QVERIFY2(waited <= asked + 250,
+        QVERIFY2(waited == asked,
                  qPrintable(QString("%1 ms step ran after %2 ms").arg(asked).arg(waited)));
     }
     QCOMPARE(Find<QLabel>("lblMESSAGE3")->text(), QString("ポカです！　 0点"));
@@ -348,7 +354,7 @@ void MainFormTest::computersPaceIsChosenAndRemembered() {
     // The computer banks 1050 at once; then the person's turn opens.
     m_random->Faces({1, 1, 1, 5, 3, 4});
     w.game().StartGame();
-    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>("cmdSAIFURU")->isEnabled(), 5000);
+    QVERIFY(PlayUntil([&] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
     QList<int> want = {105, 130, 107};
     for (int tick = 0; tick < 12; ++tick) want << 25;
     want << 106 << 125 << 419;
@@ -371,18 +377,18 @@ void MainFormTest::statisticsAreKeptAndShownFromTheGameMenu() {
     MAINFORM& w = Window();
     MessageBoxAnswerer answer(QMessageBox::No);
     w.game().StartGame();
-    QTRY_VERIFY(Find<QPushButton>("cmdSAIFURU")->isEnabled());
+    QVERIFY(PlayUntil([&] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
     // あなた has 9000 already and goes out with 4000 more; 並野凡太 busts.
     w.game().MutableState().RoundScore[1] = 9000;
     w.game().MutableState().History[1] = {"  9000"};
     m_random->Faces({1, 1, 1, 1, 1, 2});
     m_random->Faces({2, 2, 3, 3, 4, 6});
     Find<QPushButton>("cmdSAIFURU")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>("cmdYAMETORI")->isEnabled(), 5000);
+    QVERIFY(PlayUntil([&] { return Find<QPushButton>("cmdYAMETORI")->isEnabled(); }));
     Find<QPushButton>("cmdYAMETORI")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>("cmdSAIFURU")->isEnabled(), 5000);
+    QVERIFY(PlayUntil([&] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
     Find<QPushButton>("cmdSAIFURU")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(answer.titles.size(), 3, 10000);
+    QVERIFY(PlayUntil([&] { return answer.titles.size() == 3; }));
     QCOMPARE(answer.titles[1], QString("第 1回戦　終了"));
 
     // Kept at the end of the round, before the continue prompt.
@@ -412,12 +418,12 @@ void MainFormTest::statisticsAreKeptAndShownFromTheGameMenu() {
                                  [&](SEISEKI* window) {
                                      rows =
                                          window->findChild<QTableWidget*>("grdSEISEKI")->rowCount();
-                                     QTest::qWait(600);
+                                     m_clock.Advance(600);
                                      stepsWhileOpen = static_cast<int>(steps.count());
                                  });
     QCOMPARE(rows, 2);
     QCOMPARE(stepsWhileOpen, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(steps.count() > 0, 3000);
+    QVERIFY(PlayUntil([&] { return steps.count() > 0; }));
 }
 
 void MainFormTest::aDamagedStatisticsFileIsKeptAsideWithAMessage() {
@@ -451,7 +457,7 @@ void MainFormTest::clicksOnAComputersDiceChangeNothing() {
     m_random->Faces({1, 5, 3, 4, 6, 6});
     w.game().StartGame();
     // Wait until the throw is on the table and the computer is about to take.
-    QTRY_COMPARE_WITH_TIMEOUT(Find<QLabel>("lblMESSAGE3")->text(), QString(" 150点です"), 5000);
+    QVERIFY(PlayUntil([&] { return Find<QLabel>("lblMESSAGE3")->text() == " 150点です"; }));
     QTest::mouseClick(Find<QWidget>("picSAI_0"), Qt::LeftButton);
     QTest::mouseClick(Find<QWidget>("picSAI_1"), Qt::LeftButton);
     QTest::keyClick(&w, Qt::Key_2);
@@ -467,8 +473,8 @@ void MainFormTest::newGameDuringAComputersShakeDropsTheOldChain() {
     QList<int> asked;
     connect(m_steps.get(), &StepTimer::stepRun, [&asked](int ms, qint64) { asked.append(ms); });
     w.game().StartGame();
-    QTRY_VERIFY_WITH_TIMEOUT(w.game().Shaking(), 5000);
-    QTest::qWait(250);
+    QVERIFY(PlayUntil([&] { return w.game().Shaking(); }));
+    m_clock.Advance(250);
     asked.clear();
     QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!w.game().Shaking());
@@ -476,7 +482,7 @@ void MainFormTest::newGameDuringAComputersShakeDropsTheOldChain() {
     QCOMPARE(w.game().State().TurnNo, 0);
     // The new game's first step is its turn start; no tick of the old shake
     // comes before it.
-    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), 2000);
+    QVERIFY(PlayUntil([&] { return !asked.isEmpty(); }));
     QCOMPARE(asked.first(), 419);
     QCOMPARE(w.game().State().TurnNo, 1);
     QCOMPARE(Find<QLabel>("lblKAISEN")->text(), QString("第 1回戦"));
@@ -486,7 +492,7 @@ void MainFormTest::playersDialogDuringAComputersTurn() {
     TwoSeats(1, 1);
     MAINFORM& w = Window();
     w.game().StartGame();
-    QTRY_VERIFY_WITH_TIMEOUT(w.game().Shaking(), 5000);
+    QVERIFY(PlayUntil([&] { return w.game().Shaking(); }));
     {
         // Cancelled: the chain waited while the dialog was up and goes on.
         MessageBoxAnswerer answer(QMessageBox::Cancel);
@@ -494,9 +500,9 @@ void MainFormTest::playersDialogDuringAComputersTurn() {
         QCOMPARE(answer.titles, QStringList{"プレーヤーの設定"});
         QVERIFY(StepPending());
         QCOMPARE(Find<QLabel>("lblMESSAGE2")->text(), QString("サイコロを振ります。"));
-        QTRY_VERIFY_WITH_TIMEOUT(!w.game().Shaking(), 5000);
+        QVERIFY(PlayUntil([&] { return !w.game().Shaking(); }));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(w.game().Shaking(), 15000);
+    QVERIFY(PlayUntil([&] { return w.game().Shaking(); }));
     {
         // Confirmed: the turn display is cleared and nothing runs on.
         MessageBoxAnswerer answer(QMessageBox::Ok);
@@ -509,7 +515,7 @@ void MainFormTest::playersDialogDuringAComputersTurn() {
     QVERIFY(Find<QLabel>("lblMESSAGE2")->text().isEmpty());
     QVERIFY(!Find<QPushButton>("cmdSAIFURU")->isEnabled());
     const auto turn = w.game().State().TurnNo;
-    QTest::qWait(1500);
+    m_clock.Advance(1500);
     QCOMPARE(w.game().State().TurnNo, turn);
     QVERIFY(!StepPending());
 }
@@ -528,10 +534,10 @@ void MainFormTest::soundMenuTogglesAndSilencesThrows() {
     sound->trigger();
 
     w.game().StartGame();
-    QTRY_VERIFY(Find<QPushButton>("cmdSAIFURU")->isEnabled());
+    QVERIFY(PlayUntil([&] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
     m_random->Faces({2, 2, 3, 3, 4, 6});
     QTest::mouseClick(Find<QPushButton>("cmdSAIFURU"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!Find<QLabel>("lblMESSAGE3")->text().isEmpty(), 5000);
+    QVERIFY(PlayUntil([&] { return !Find<QLabel>("lblMESSAGE3")->text().isEmpty(); }));
     QVERIFY2(m_sound.played.isEmpty(), qPrintable(m_sound.played.join(',')));
 }
 
@@ -543,14 +549,14 @@ void MainFormTest::enterPressesThrowOnlyWhenEnabled() {
     QVERIFY(!w.game().Shaking());
     QVERIFY(!StepPending());
     w.game().StartGame();
-    QTRY_VERIFY(Find<QPushButton>("cmdSAIFURU")->isEnabled());
+    QVERIFY(PlayUntil([&] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
     m_random->Faces({2, 2, 3, 3, 4, 6});
     QTest::keyClick(&w, Qt::Key_Return);
     QVERIFY(w.game().Shaking());
     // A second press during the shake changes nothing.
     QTest::keyClick(&w, Qt::Key_Return);
     QVERIFY(w.game().Shaking());
-    QTRY_VERIFY_WITH_TIMEOUT(!w.game().Shaking(), 5000);
+    QVERIFY(PlayUntil([&] { return !w.game().Shaking(); }));
     QVERIFY(m_random->fractions.empty());
 }
 
@@ -578,7 +584,7 @@ void MainFormTest::helpOpensBesideTheGameOrSaysItIsMissing() {
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     // The game goes on beside it.
     w.game().StartGame();
-    QTRY_VERIFY(w.game().State().TurnNo == 1);
+    QVERIFY(PlayUntil([&] { return w.game().State().TurnNo == 1; }));
 }
 
 void MainFormTest::closingWritesTheSettingsFile() {

@@ -177,7 +177,7 @@ void TextsTest::namesAreShownAsTyped() {
     MAINFORM& w = Window();
     w.StartGameCommand();
     auto* message1 = Find<QLabel>("lblMESSAGE1");
-    QTRY_COMPARE(message1->text(), QString("<b>A</b>の番です"));
+    QVERIFY(PlayUntil([&] { return message1->text() == "<b>A</b>の番です"; }));
     QVERIFY(ShowsTheCharacters(message1));
     auto* order = Find<QLabel>("lblJUNBAN");
     QCOMPARE(order->text(), QString("<b>A</b>，<img src=x>，<i>C</i>&amp;，<font color=red>D"));
