@@ -698,10 +698,8 @@ void MAINFORM::closeEvent(QCloseEvent* event) {
     // Closing by any route ends the program at once, also in the middle of a
     // turn: nothing of the chain of play may run after this.
     CancelPending();
-    if (!m_statistics->SaveAtExit()) {
-        controls::ShowMessage(this, QMessageBox::Warning, "成績を保存できません",
-                              "成績ファイルを書き込めませんでした。\n"
-                              "今回の成績は保存されません。");
+    if (const QString lost = m_statistics->SaveAtExit(); !lost.isEmpty()) {
+        controls::ShowMessage(this, QMessageBox::Warning, "成績を保存できません", lost);
     }
     const SaveResult saved = SaveSettings(m_settings);
     if (!saved) {
