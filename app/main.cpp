@@ -7,10 +7,12 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "EndRequests.h"
 #include "Fonts.h"
 #include "MainForm.h"
 #include "ProgramIdentity.h"
 #include "Random.h"
+#include "StatisticsKeeper.h"
 #include "WaveSoundPlayer.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
@@ -33,6 +35,12 @@ int main(int argc, char* argv[]) {
     koroda::ClockRandom random;
     koroda::WaveSoundPlayer sound;
     koroda::MAINFORM window(settings, random, sound);
+    // A logout, a closed terminal or Ctrl+C end the game as its close box
+    // does; a session manager's request to save keeps both files.
+    koroda::EndRequests endRequests(&window, [&window, &settings] {
+        window.statistics().SaveAtExit();
+        koroda::SaveSettings(settings);
+    });
     window.show();
     QTimer::singleShot(0, &sound, [&sound] { sound.LoadAll(); });
     return app.exec();
