@@ -672,9 +672,8 @@ void MAINFORM::StrategyBoardCommand(bool open) {
 
 void MAINFORM::HelpCommand() {
     if (!m_help) m_help = new HelpViewer(this);
-    if (!m_help->Open()) {
-        controls::ShowMessage(this, QMessageBox::Information, "ヘルプ",
-                              "ヘルプファイル KORODA.HLP が見つかりません。");
+    if (QString why; !m_help->Open(&why)) {
+        controls::ShowMessage(this, QMessageBox::Information, "ヘルプ", why);
     }
 }
 
