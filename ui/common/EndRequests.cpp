@@ -129,10 +129,13 @@ void EndRequests::TryToEnd() {
         QTimer::singleShot(kRetryMs, this, &EndRequests::TryToEnd);
         return;
     }
-    if (m_table) m_table->close();
+    // A table already closed (by its close box, just before the signal) has
+    // saved the files; the program only has to end.
+    const bool open = m_table && m_table->isVisible();
+    if (open) m_table->close();
     // A window that would not close in time: every event loop ends with the
     // program's, the one it holds too.
-    if (inside || !m_table) QCoreApplication::exit(0);
+    if (inside || !open) QCoreApplication::exit(0);
 }
 
 bool EndRequests::eventFilter(QObject* watched, QEvent* event) {
