@@ -392,16 +392,20 @@ StatisticsSave StatisticsFile::Write(const StatisticsTable& table, const QString
     return {};
 }
 
+std::optional<StatisticsSave> StatisticsFile::TakeLock(QLockFile& lock, int waitMs) const {
+    using Outcome = StatisticsSave::Outcome;
+    if (!m_mayWrite) return StatisticsSave{Outcome::LeftAlone, {}};
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    if (lock.tryLock(waitMs)) return std::nullopt;
+    return StatisticsSave{
+        lock.error() == QLockFile::LockFailedError ? Outcome::Busy : Outcome::NotWritten, {}};
+}
+
 StatisticsSave StatisticsFile::Add(const StatisticsTable& played, int lockWaitMs) {
     using Kind = Current::Kind;
     using Outcome = StatisticsSave::Outcome;
-    if (!m_mayWrite) return {Outcome::LeftAlone, {}};
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
     QLockFile lock(LockPath());
-    if (!lock.tryLock(lockWaitMs)) {
-        return {lock.error() == QLockFile::LockFailedError ? Outcome::Busy : Outcome::NotWritten,
-                {}};
-    }
+    if (auto refused = TakeLock(lock, lockWaitMs)) return *refused;
     StatisticsSave result;
     if (IdentityNow() != m_identity) {
         Current current = ReadCurrent();
@@ -442,13 +446,8 @@ StatisticsSave StatisticsFile::Add(const StatisticsTable& played, int lockWaitMs
 StatisticsSave StatisticsFile::Reset(int lockWaitMs) {
     using Kind = Current::Kind;
     using Outcome = StatisticsSave::Outcome;
-    if (!m_mayWrite) return {Outcome::LeftAlone, {}};
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
     QLockFile lock(LockPath());
-    if (!lock.tryLock(lockWaitMs)) {
-        return {lock.error() == QLockFile::LockFailedError ? Outcome::Busy : Outcome::NotWritten,
-                {}};
-    }
+    if (auto refused = TakeLock(lock, lockWaitMs)) return *refused;
     StatisticsSave result;
     // Only a file this program can read is emptied; a damaged one is kept
     // aside first, as everywhere.

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <optional>
 
+class QLockFile;
+
 #include "Statistics.h"
 
 namespace koroda {
@@ -111,6 +113,8 @@ class StatisticsFile {
     Current ReadCurrent() const;
     Identity IdentityNow() const;
     QString LockPath() const { return m_path + QStringLiteral(".lock"); }
+    // Takes the lock for a save; what the save comes to when it cannot.
+    std::optional<StatisticsSave> TakeLock(QLockFile& lock, int waitMs) const;
     void Adopt(StatisticsTable table, QString mark, Identity identity);
     StatisticsSave Write(const StatisticsTable& table, const QString& mark);
 

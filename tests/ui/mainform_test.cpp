@@ -373,11 +373,7 @@ void MainFormTest::statisticsAreKeptAndShownFromTheGameMenu() {
     MessageBoxAnswerer answer(QMessageBox::No);
     w.game().StartGame();
     QTRY_VERIFY(Find<QPushButton>("cmdSAIFURU")->isEnabled());
-    // あなた has 9000 already and goes out with 4000 more; 並野凡太 busts.
-    w.game().MutableState().RoundScore[1] = 9000;
-    w.game().MutableState().History[1] = {"  9000"};
-    m_random->Faces({1, 1, 1, 1, 1, 2});
-    m_random->Faces({2, 2, 3, 3, 4, 6});
+    FirstAboutToGoOut();
     Find<QPushButton>("cmdSAIFURU")->click();
     QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>("cmdYAMETORI")->isEnabled(), 5000);
     Find<QPushButton>("cmdYAMETORI")->click();
