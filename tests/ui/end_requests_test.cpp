@@ -2,7 +2,7 @@
 // chain of play waits on is open: the box is cancelled, the step it belongs
 // to finishes as after any answer, and only then does the table close as
 // its close box does. The table's close saves both files once, and no step
-// of play runs after it.
+// of play runs after it. A signal ignored at the start stays ignored.
 
 #include <QApplication>
 #include <QMessageBox>
@@ -110,6 +110,35 @@ class EndRequestsTest : public QObject, public testing::TableFixture {
         QCOMPARE(saved->at("あなた").rounds, rounds);
         QCOMPARE(saved->at("あなた").turns, turnsOfTheFirst);
         QCOMPARE(saved->at("あなた").bestTurn, std::optional<std::int64_t>(4000));
+    }
+
+    // Started under nohup, the game goes on when its terminal closes; the
+    // other signals still end it politely, and all are as before afterwards.
+    void aSignalIgnoredAtTheStartStaysIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction before {};
+        QCOMPARE(::sigaction(SIGHUP, &ignore, &before), 0);
+        const auto handler = [](int signal) {
+            struct sigaction now {};
+            ::sigaction(signal, nullptr, &now);
+            return now.sa_handler;
+        };
+        const auto termBefore = handler(SIGTERM);
+        {
+            MAINFORM& w = Window();
+            EndRequests ends(&w, {}, 0);
+            QVERIFY(handler(SIGHUP) == SIG_IGN);
+            QVERIFY(handler(SIGTERM) != termBefore && handler(SIGTERM) != SIG_IGN);
+            QVERIFY(handler(SIGINT) != SIG_IGN);
+            std::raise(SIGHUP);
+            QTest::qWait(200);
+            QVERIFY(!ends.Ending());
+            QVERIFY(w.isVisible());
+        }
+        QVERIFY(handler(SIGHUP) == SIG_IGN);
+        QVERIFY(handler(SIGTERM) == termBefore);
+        ::sigaction(SIGHUP, &before, nullptr);
     }
 
   protected:
