@@ -3,13 +3,15 @@
 // settlement, not only for the points of the turn.
 //   - Once a seat has gone out, every seat still to play in the cycle plays
 //     its turn for its own settlement, the seats after it taken as they
-//     stand (LastTurn.h); for the cycle's last seat that is exact.
+//     stand (LastTurn.h); for the cycle's last seat that is exact. The
+//     seat's own dice count as they are, loaded or not, the cheat penalty
+//     among the ends of its turn.
 //   - At a table of two seats with fair dice, every turn is played by the
 //     values of the round's turn-start states (TwoSeatTable.h), worked out
 //     once for both seats playing so.
-//   - Anywhere else, and wherever those values are missing or cannot cover
-//     the table (loaded dice, with their cheat penalty), it plays as the
-//     turn expert does.
+//   - Anywhere else (before a seat has gone out at a table of three or
+//     four), and at a table of two whose values are missing or bad or
+//     cannot cover it (loaded dice), it plays as the turn expert does.
 // Between choices that are worth the same for the round it takes the one
 // the turn expert would.
 

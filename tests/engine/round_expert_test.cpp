@@ -364,6 +364,12 @@ TEST(RoundExpert, FallsBackWithoutGoodValuesAndReadsThemOnlyWhenNeeded) {
     EXPECT_EQ(noFile.BasisFor(missing.state, missing.settings), RoundBasis::TurnOnly);
     LastTurnTable last(8400, true, 400, 2, {1, 2, 3, 4});
     EXPECT_EQ(noFile.BasisFor(last.state, last.settings), RoundBasis::LastTurn);
+    // A last turn is worked out with the seat's own dice, loaded or not.
+    last.settings.CheatLevel[2] = 2;
+    const RoundAdvice loaded = noFile.Consider(last.state, last.settings);
+    EXPECT_EQ(loaded.basis, RoundBasis::LastTurn);
+    EXPECT_DOUBLE_EQ(StopOf(loaded).roundWorth, -2000);
+    EXPECT_GT(OnOf(loaded).roundWorth, -2000);
 }
 
 }  // namespace
