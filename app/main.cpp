@@ -1,5 +1,7 @@
 // The program: the application object, Japanese for Qt's own texts, the
-// font substitutions, and the game table.
+// font substitutions, and the game table with what it works with: the
+// settings read from KORODA.INI, the sound, the step timer on the precise
+// clock, the preferences and the statistics.
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -7,13 +9,17 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "EndRequests.h"
 #include "Fonts.h"
 #include "MainForm.h"
+#include "PreferencesFile.h"
 #include "ProgramIdentity.h"
 #include "Random.h"
+#include "Settings.h"
+#include "SettingsFile.h"
+#include "StatisticsKeeper.h"
+#include "StepTimer.h"
 #include "WaveSoundPlayer.h"
-#include "settings/Settings.h"
-#include "settings/SettingsFile.h"
 
 int main(int argc, char* argv[]) {
     koroda::IgnoreFileSizeSignal();
@@ -30,9 +36,21 @@ int main(int argc, char* argv[]) {
     koroda::InstallFontSubstitutions();
 
     koroda::Settings settings;
+    koroda::LoadSettings(settings);
     koroda::ClockRandom random;
     koroda::WaveSoundPlayer sound;
-    koroda::MAINFORM window(settings, random, sound);
+    koroda::PreciseClock clock;
+    koroda::StepTimer steps(clock);
+    // The desktop's folders are known once the program has its name.
+    koroda::PreferencesFile preferences;
+    koroda::StatisticsKeeper statistics(settings);
+    koroda::MAINFORM window(settings, random, sound, steps, preferences, statistics);
+    // A logout, a closed terminal or Ctrl+C end the game as its close box
+    // does; a session manager's request to save keeps both files.
+    koroda::EndRequests endRequests(&window, [&statistics, &settings] {
+        statistics.SaveAtExit();
+        koroda::SaveSettings(settings);
+    });
     window.show();
     QTimer::singleShot(0, &sound, [&sound] { sound.LoadAll(); });
     return app.exec();

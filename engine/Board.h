@@ -21,7 +21,7 @@ enum class Text {
     lblSOTEN,     // the totals line of the score history window
 };
 
-// Text elements that exist once per seat; the index is seat - 1.
+// Text elements that exist once per seat.
 enum class SeatText {
     Name,        // Text1..Text4, the name boxes
     Total,       // lblSOUKEI(0..3), the game totals
@@ -34,8 +34,8 @@ enum class Button { cmdSAIFURU, cmdYAMETORI };
 enum class DieRow { picSAI, picTORI };
 
 enum class List {
-    lstTOKTEN,  // a seat's round history; the index is seat - 1
-    List1,      // the round lines of the score history window; index 0
+    lstTOKTEN,  // a seat's round history
+    List1,      // the round lines of the score history window, of no seat (0)
 };
 
 enum class Icon { Information, Exclamation };
@@ -43,7 +43,8 @@ enum class Icon { Information, Exclamation };
 // A die slot showing no die.
 inline constexpr int kNoFace = 0;
 
-// The cup shake: twelve ticks 100 ms apart, each showing a frame on picCUP0.
+// The cup shake: twelve ticks 100 ms apart at the rules' pace, each showing a
+// frame on picCUP0.
 inline constexpr int kCupTicks = 12;
 inline constexpr int kCupTickMs = 100;
 
@@ -67,6 +68,10 @@ struct Step {
     void operator()() const { function(target, generation); }
 };
 
+// Seats are numbered 1 to 4 here as everywhere else in the engine; the board
+// finds the controls of seat s at index s - 1 of its control arrays. Die
+// slots keep the numbering of their control arrays, picSAI(0..5) and
+// picTORI(0..5): the die at position p (1 to 6) lies in slot p - 1.
 class Board {
   public:
     virtual ~Board() = default;
@@ -78,9 +83,9 @@ class Board {
     virtual bool ShowsNothing() const { return false; }
 
     virtual void SetText(Text element, const std::string& text) = 0;
-    virtual void SetSeatText(SeatText element, int index, const std::string& text) = 0;
+    virtual void SetSeatText(SeatText element, int seat, const std::string& text) = 0;
     virtual void SetEnabled(Button button, bool enabled) = 0;
-    // face is 1..6, or kNoFace to empty the slot (slot 0..5).
+    // face is 1..6, or kNoFace to empty the slot.
     virtual void ShowDie(DieRow row, int slot, int face) = 0;
     // A whole row at once, slot i taking faces[i]: the same as ShowDie for
     // each slot in turn, which a board may do in one go.
@@ -90,11 +95,11 @@ class Board {
     }
     // The one thing the engine reads back: whether a thrown-dice slot is empty.
     virtual bool IsDieSlotEmpty(int slot) const = 0;
-    // The name box, history list and total of a seat (index seat - 1).
-    virtual void ShowSeat(int index, bool visible) = 0;
-    virtual void ClearList(List list, int index) = 0;
+    // The name box, history list and total of a seat.
+    virtual void ShowSeat(int seat, bool visible) = 0;
+    virtual void ClearList(List list, int seat) = 0;
     // The appended entry becomes the selected, visible one.
-    virtual void AppendToList(List list, int index, const std::string& entry) = 0;
+    virtual void AppendToList(List list, int seat, const std::string& entry) = 0;
     // picCUP0 takes the picture of cup frame 1, 2 or 3.
     virtual void ShowCupFrame(int frame) = 0;
 
@@ -108,15 +113,17 @@ class Board {
     virtual void PlayWave(const std::string& name) = 0;
 
     // Runs step once ms milliseconds have passed, from the board's own loop,
-    // never from inside this call. At most one step is pending: a new request
-    // replaces the one waiting.
+    // never from inside this call. The engine has already decided the pause,
+    // the computers' pace included: the board waits exactly ms. At most one
+    // step is pending: a new request replaces the one waiting.
     virtual void After(int ms, Step step) = 0;
-    // Shakes the cup, kCupTicks ticks of kCupTickMs each showing
-    // CupFrameAtTick, and runs done right after the last one. The shake is
-    // the pending step meanwhile: After replaces it, CancelPending drops it
-    // with done, and the next shake starts again from its first tick. A
-    // board that shows nothing may skip the ticks and run done as one step.
-    virtual void ShakeCup(Step done) = 0;
+    // Shakes the cup, kCupTicks ticks of tickMs each (kCupTickMs, or less at
+    // the computers' pace) showing CupFrameAtTick, and runs done right after
+    // the last one. The shake is the pending step meanwhile: After replaces
+    // it, CancelPending drops it with done, and the next shake starts again
+    // from its first tick. A board that shows nothing may skip the ticks and
+    // run done as one step.
+    virtual void ShakeCup(int tickMs, Step done) = 0;
     // Drops the pending step or shake, if any.
     virtual void CancelPending() = 0;
 };

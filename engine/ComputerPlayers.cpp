@@ -47,7 +47,7 @@ std::uint8_t Bit(int position) {
 }  // namespace
 
 void Game::AutoTakeAll() {
-    Later(kTakeAllPause, &Game::TakeAllAfterPause);
+    Later(state_.CurrentPlayer, kTakeAllPause, &Game::TakeAllAfterPause);
 }
 
 void Game::TakeAllAfterPause() {
@@ -57,7 +57,7 @@ void Game::TakeAllAfterPause() {
 }
 
 void Game::AutoTakeMinimum() {
-    Later(kTakeMinimumPause, &Game::TakeMinimumAfterPause);
+    Later(state_.CurrentPlayer, kTakeMinimumPause, &Game::TakeMinimumAfterPause);
 }
 
 void Game::TakeMinimumAfterPause() {
@@ -108,13 +108,13 @@ void Game::ApplyTake(const DiceTake& take) {
 }
 
 void Game::DecideSteady() {
-    Later(kDecidePause, &Game::DecideSteadyAfterPause);
+    Later(state_.CurrentPlayer, kDecidePause, &Game::DecideSteadyAfterPause);
 }
 void Game::DecideNormal() {
-    Later(kDecidePause, &Game::DecideNormalAfterPause);
+    Later(state_.CurrentPlayer, kDecidePause, &Game::DecideNormalAfterPause);
 }
 void Game::DecideBold() {
-    Later(kDecidePause, &Game::DecideBoldAfterPause);
+    Later(state_.CurrentPlayer, kDecidePause, &Game::DecideBoldAfterPause);
 }
 void Game::DecideSteadyAfterPause() {
     Decide(Temperament::Steady);
@@ -140,7 +140,7 @@ void Game::SetSeatPolicy(int seat, SeatPolicy* policy) {
 }
 
 void Game::PolicyTake() {
-    Later(kTakeMinimumPause, &Game::PolicyMoveAfterPause);
+    Later(state_.CurrentPlayer, kTakeMinimumPause, &Game::PolicyMoveAfterPause);
 }
 
 void Game::PolicyMoveAfterPause() {
@@ -150,7 +150,7 @@ void Game::PolicyMoveAfterPause() {
     ApplyTake(move.take);
     policyStops_ = move.stop;
     Tell(&GameEvents::DiceTaken, static_cast<int>(s.CurrentPlayer));
-    Later(kDecidePause, &Game::PolicyDecideAfterPause);
+    Later(state_.CurrentPlayer, kDecidePause, &Game::PolicyDecideAfterPause);
 }
 
 void Game::PolicyDecideAfterPause() {

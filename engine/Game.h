@@ -23,7 +23,7 @@
 #include "RollJudging.h"
 #include "RollTable.h"
 #include "SeatPolicy.h"
-#include "settings/Settings.h"
+#include "Settings.h"
 
 namespace koroda {
 
@@ -68,6 +68,7 @@ class Game {
         if (pending_ == nullptr) return false;
         const Procedure next = pending_;
         pending_ = nullptr;
+        phase_ = Phase::Idle;
         tableMs_ += pendingMs_;
         (this->*next)();
         return true;
@@ -79,14 +80,17 @@ class Game {
     GameState& MutableState() { return state_; }
     std::uint32_t Generation() const { return generation_; }
     // Whether the chain of play has stopped for a person's throw or choice.
-    bool AwaitingPerson() const { return awaiting_ != Awaiting::Nothing; }
+    bool AwaitingPerson() const { return phase_ == Phase::AwaitThrow || AwaitingChoice(); }
     // Whether the person is to take dice, throw the rest or stop (rather than throw).
-    bool AwaitingChoice() const { return awaiting_ == Awaiting::Choice; }
-    bool Shaking() const { return shaking_; }
-    // The pause of ms just asked of the board, at the computers' pace when it
-    // belongs to a computer's turn: the opening pause of NextTurn belongs to
-    // the seat whose turn it opens, every other pause to CurrentPlayer.
-    int PacedPause(int ms, Pace pace) const;
+    bool AwaitingChoice() const {
+        return phase_ == Phase::AwaitTake || phase_ == Phase::AwaitChoice;
+    }
+    bool Shaking() const { return phase_ == Phase::Shaking; }
+    // How fast the computers play: every pause and cup tick of a computer's
+    // turn goes at this pace, a person's turn at its own. The next pause
+    // asked for already goes at a new pace.
+    void SetPace(Pace pace) { pace_ = pace; }
+    Pace CurrentPace() const { return pace_; }
 
     // The procedures of play, public so that tests can enter the rules at any
     // point with a prepared state.
@@ -95,7 +99,8 @@ class Game {
     void ThrowDice();
     void JudgeRoll();
     void AllThroughReroll();
-    void StopAndTake();
+    // False when the opening rule refused the bank: the turn goes on.
+    bool StopAndTake();
     // Once a round: kept out of line, out of the way of the turns.
     [[gnu::noinline]] void StartRound();
     [[gnu::noinline]] void SettleRound();
@@ -110,7 +115,15 @@ class Game {
 
   private:
     using Procedure = void (Game::*)();
-    enum class Awaiting { Nothing, Throw, Choice };
+    // Where the chain of play stands.
+    enum class Phase {
+        Idle,         // nothing is pending and nobody is asked
+        Pausing,      // a step waits on the board
+        Shaking,      // the cup shakes; its last tick throws
+        AwaitThrow,   // a person is to throw
+        AwaitTake,    // a person is to take dice or stop, nothing taken from this throw yet
+        AwaitChoice,  // a person has taken dice: take more, throw the rest or stop
+    };
 
     bool IsComputer() const { return IsComputer(state_.CurrentPlayer); }
     bool IsComputer(int seat) const {
@@ -118,17 +131,26 @@ class Game {
     }
     // The seat that plays turn turnNo of the round.
     int SeatOfTurn(int turnNo) const;
-    void Later(int ms, Procedure next) {
+    // Runs next after a pause of ms in the turn of seat: the opening pause of
+    // NextTurn belongs to the seat whose turn it opens, every other pause to
+    // CurrentPlayer.
+    void Later(int seat, int ms, Procedure next) {
         pending_ = next;
+        phase_ = Phase::Pausing;
         if (stepsHere_) {
-            pendingMs_ = ms;
+            pendingMs_ = PauseOf(seat, ms);
         } else {
-            AskBoardLater(ms);
+            AskBoardLater(PauseOf(seat, ms));
         }
+    }
+    // A pause of ms in the turn of seat, at the computers' pace if a computer plays it.
+    int PauseOf(int seat, int ms) const {
+        if (pace_ == Pace::Standard || seat < 1 || seat > kSeats || !IsComputer(seat)) return ms;
+        return Paced(pace_, ms);
     }
     // The board runs the step; out of line, since headless play never asks.
     [[gnu::noinline]] void AskBoardLater(int ms);
-    [[gnu::noinline]] void AskBoardToShake();
+    [[gnu::noinline]] void AskBoardToShake(int tickMs);
     // The step the board runs: the pending procedure, if its game is still on.
     Step PendingStep() { return {&Game::RunPendingOf, this, generation_}; }
     static void RunPendingOf(void* game, std::uint32_t generation);
@@ -150,7 +172,7 @@ class Game {
     // A message box; a board that shows nothing gets empty texts.
     void Inform(const char* text, Icon icon, const char* title);
     void SetEnabled(Button button, bool enabled);
-    void Await(Awaiting what);
+    void Await(Phase what);
     template <typename Event, typename... Args>
     void Tell(Event event, Args... args) {
         for (GameEvents* listener : listeners_) (listener->*event)(args...);
@@ -225,10 +247,8 @@ class Game {
     bool stepsHere_ = false;
     int pendingMs_ = 0;
     std::int64_t tableMs_ = 0;
-    Awaiting awaiting_ = Awaiting::Nothing;
-    bool shaking_ = false;
-    bool saifuruEnabled_ = false;
-    bool yametoriEnabled_ = false;
+    Phase phase_ = Phase::Idle;
+    Pace pace_ = Pace::Standard;
 };
 
 }  // namespace koroda

@@ -19,6 +19,8 @@ inline constexpr int kOpeningMinimum = 500;
 inline constexpr int kCheatLimit = 13000;
 // What a OnePoka costs the round score.
 inline constexpr int kOnePokaCost = 1000;
+// A seat whose round score reaches this goes out.
+inline constexpr int kGoingOut = 10000;
 
 constexpr int FaceOf(std::int16_t value) {
     return value == kStoredOne ? 1 : value;
@@ -49,9 +51,6 @@ struct GameState {
     std::int16_t RollTaken = 0;
     std::int16_t AllThrough = 0;
     std::int16_t RoundLeader = 0;
-    // Dice per stored value of the latest throw, part of the throw's record
-    // beside RollValue; ClassifyRoll keeps counts of its own and reads none of it.
-    std::array<std::int16_t, 11> FaceCount{};
     std::array<std::int32_t, 5> RoundPoints{};
     // The seat's round-score entries of the current round, as lstTOKTEN shows
     // them. On a board that shows nothing the entries are left empty: only

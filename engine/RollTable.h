@@ -142,16 +142,6 @@ class PackedDice {
     std::int16_t dice_ = -1;
 };
 
-// FaceCount of the game's state, by stored value, from the counts.
-inline void FillFaceCount(std::array<std::int16_t, 11>& byValue, FaceCounts counts) {
-    byValue.fill(0);
-#pragma GCC unroll 6
-    for (int face = 1; face <= 6; ++face) {
-        byValue[static_cast<std::size_t>(StoredValueOf(face))] =
-            static_cast<std::int16_t>(CountOf(counts, face));
-    }
-}
-
 // What a temperament's move sets aside: every die of `faces`, and with
 // lowestFive the 5 at the lowest position as well. setFace is the face of a
 // set of three or more taken as the move's first step, 0 when there is none.

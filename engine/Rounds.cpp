@@ -1,20 +1,13 @@
 // Games and rounds: starting a game, starting a round with its order of play,
 // and settling a round in whole thousands into the game totals.
 
-#include <cstdlib>
-
 #include "Game.h"
 #include "NumText.h"
+#include "Settlement.h"
 
 namespace koroda {
 
 namespace {
-// Round scores count in whole thousands, rounded down toward minus infinity.
-std::int64_t Floored(std::int64_t score) {
-    const std::int64_t q = score / 1000 - (score % 1000 < 0 ? 1 : 0);
-    return q * 1000;
-}
-
 constexpr std::size_t kPointsCell = 10;
 constexpr std::size_t kColumnHead = 11;
 
@@ -38,24 +31,25 @@ void Game::StartGame() {
     const int count = settings_.PlayerCount;
     if (shows_) {
         for (int seat = 1; seat <= kSeats; ++seat) {
-            board_.SetSeatText(SeatText::Name, seat - 1, settings_.PlayerName[seat]);
+            board_.SetSeatText(SeatText::Name, seat, settings_.PlayerName[seat]);
         }
         board_.SetText(Text::lblSYOUKEI, "");
         board_.SetText(Text::lblMESSAGE1, "");
         board_.SetText(Text::lblMESSAGE2, "");
         board_.SetText(Text::lblMESSAGE3, "");
-        for (int i = 0; i < kSeats; ++i) board_.SetSeatText(SeatText::Total, i, "0");
+        for (int seat = 1; seat <= kSeats; ++seat) board_.SetSeatText(SeatText::Total, seat, "0");
 
         board_.ClearList(List::List1, 0);
-        for (int i = 0; i < kSeats; ++i) board_.SetSeatText(SeatText::ColumnHead, i, "");
+        for (int seat = 1; seat <= kSeats; ++seat)
+            board_.SetSeatText(SeatText::ColumnHead, seat, "");
         board_.SetText(Text::lblSOTEN, "");
     }
 
-    board_.ShowSeat(2, count >= 3);
-    board_.ShowSeat(3, count >= 4);
+    board_.ShowSeat(3, count >= 3);
+    board_.ShowSeat(4, count >= 4);
     if (shows_) {
         for (int seat = 1; seat <= count; ++seat) {
-            board_.SetSeatText(SeatText::ColumnHead, seat - 1,
+            board_.SetSeatText(SeatText::ColumnHead, seat,
                                LeftCell(settings_.PlayerName[seat], kColumnHead));
         }
     }
@@ -75,7 +69,7 @@ void Game::StartRound() {
     // Every seat opens afresh in each round.
     for (int seat = 1; seat <= count; ++seat) {
         s.History[seat].clear();
-        if (shows_) board_.ClearList(List::lstTOKTEN, seat - 1);
+        if (shows_) board_.ClearList(List::lstTOKTEN, seat);
     }
 
     // The first seat moves on by one each round.
@@ -102,16 +96,17 @@ void Game::SettleRound() {
     const int leader = s.RoundLeader;
     s.RoundPoints.fill(0);
 
-    // A seat that never banked in the round pays double.
-    const std::int64_t base = Floored(s.RoundScore[leader]);
-    std::int64_t sum = 0;
+    RoundEnd end;
+    end.count = count;
+    end.leader = leader;
     for (int seat = 1; seat <= count; ++seat) {
-        if (seat == leader) continue;
-        const std::int64_t d = Floored(s.RoundScore[seat]) - base;
-        s.RoundPoints[seat] = static_cast<std::int32_t>(s.Opened(seat) ? d : 2 * d);
-        sum += s.RoundPoints[seat];
+        end.score[seat] = s.RoundScore[seat];
+        end.opened[seat] = s.Opened(seat);
     }
-    s.RoundPoints[leader] = static_cast<std::int32_t>(std::llabs(sum));
+    const std::array<std::int64_t, kSeats + 1> points = SettlementPoints(end);
+    for (int seat = 1; seat <= count; ++seat) {
+        s.RoundPoints[seat] = static_cast<std::int32_t>(points[seat]);
+    }
 
     for (int seat = 1; seat <= count; ++seat) s.GameTotal[seat] += s.RoundPoints[seat];
     if (shows_) {
@@ -119,7 +114,7 @@ void Game::SettleRound() {
         std::array<std::string, 5> totalCells{};
         for (int seat = 1; seat <= count; ++seat) {
             roundCells[seat] = PointsCell(s.RoundPoints[seat]);
-            board_.SetSeatText(SeatText::Total, seat - 1, NumText(s.GameTotal[seat]));
+            board_.SetSeatText(SeatText::Total, seat, NumText(s.GameTotal[seat]));
             totalCells[seat] = PointsCell(s.GameTotal[seat]);
         }
         board_.AppendToList(

@@ -6,7 +6,7 @@
 
 #include "ComputerMoves.h"
 #include "GameState.h"
-#include "settings/Settings.h"
+#include "Settings.h"
 
 namespace koroda {
 

@@ -31,7 +31,7 @@
 
 #include "GameEvents.h"
 #include "GameState.h"
-#include "settings/Settings.h"
+#include "Settings.h"
 
 namespace koroda {
 

@@ -25,7 +25,7 @@ void Game::AddTakenPoints(int points) {
 }
 
 void Game::ClickDie(int slot) {
-    if (awaiting_ != Awaiting::Choice || slot < 0 || slot > 5) return;
+    if (!AwaitingChoice() || slot < 0 || slot > 5) return;
     GameState& s = state_;
     const int p = slot + 1;
     if (board_.IsDieSlotEmpty(slot) || s.AllThrough == kTrue || s.DieScorable[p] == kFalse ||
@@ -35,6 +35,7 @@ void Game::ClickDie(int slot) {
 
     ShowText(Text::lblMESSAGE3, "");
     SetEnabled(Button::cmdSAIFURU, true);
+    phase_ = Phase::AwaitChoice;
 
     // Dice of this value already taken from the same throw still count, so
     // a single 1 can never be picked out of a set of three.

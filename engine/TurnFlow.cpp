@@ -17,8 +17,6 @@ constexpr int kComputerRollPause = 427;
 constexpr int kComputerRearmPause = 423;
 constexpr int kComputerResultPause = 1000;
 constexpr int kSixOfAKindFanfareGap = 1500;
-// A seat whose round score reaches this goes out.
-constexpr int kGoingOut = 10000;
 
 // DieScorable for each set of scoring positions (bit p - 1 for position p).
 constexpr auto kScorableFlags = [] {
@@ -37,9 +35,8 @@ void Game::AskBoardLater(int ms) {
     board_.After(ms, PendingStep());
 }
 
-void Game::AskBoardToShake() {
-    pending_ = &Game::ShakeDone;
-    board_.ShakeCup(PendingStep());
+void Game::AskBoardToShake(int tickMs) {
+    board_.ShakeCup(tickMs, PendingStep());
 }
 
 void Game::PlayWaveNow(const char* name) {
@@ -54,6 +51,7 @@ void Game::RunPending(std::uint32_t generation) {
     if (generation != generation_ || pending_ == nullptr) return;
     const Procedure next = pending_;
     pending_ = nullptr;
+    phase_ = Phase::Idle;
     (this->*next)();
 }
 
@@ -65,8 +63,8 @@ void Game::RemoveListener(GameEvents* listener) {
     std::erase(listeners_, listener);
 }
 
-void Game::Await(Awaiting what) {
-    awaiting_ = what;
+void Game::Await(Phase what) {
+    phase_ = what;
     Tell(&GameEvents::AwaitingPerson, static_cast<int>(state_.CurrentPlayer));
 }
 
@@ -87,7 +85,6 @@ void Game::Inform(const char* text, Icon icon, const char* title) {
 }
 
 void Game::SetEnabled(Button button, bool enabled) {
-    (button == Button::cmdSAIFURU ? saifuruEnabled_ : yametoriEnabled_) = enabled;
     if (shows_) board_.SetEnabled(button, enabled);
 }
 
@@ -99,12 +96,12 @@ void Game::AppendHistory(int seat) {
     }
     // Right-aligned in six characters; a longer score is shown whole.
     std::string entry = NumberCell(state_.RoundScore[seat], 6);
-    board_.AppendToList(List::lstTOKTEN, seat - 1, entry);
+    board_.AppendToList(List::lstTOKTEN, seat, entry);
     state_.History[seat].push_back(std::move(entry));
 }
 
 void Game::ClearTurnDisplay() {
-    awaiting_ = Awaiting::Nothing;
+    if (AwaitingPerson()) phase_ = Phase::Idle;
     SetEnabled(Button::cmdSAIFURU, false);
     SetEnabled(Button::cmdYAMETORI, false);
     ShowText(Text::lblMESSAGE1, "");
@@ -121,26 +118,27 @@ void Game::EndGameInProgress() {
 void Game::DropChain() {
     ++generation_;
     pending_ = nullptr;
-    awaiting_ = Awaiting::Nothing;
+    const bool shaking = Shaking();
+    phase_ = Phase::Idle;
     board_.CancelPending();
-    if (shaking_) {
-        // The board has dropped the shake with the pending step; a shake cut
-        // off half-way would leave the cup tilted.
-        shaking_ = false;
-        if (shows_) board_.ShowCupFrame(1);
-    }
+    // The board has dropped the shake with the pending step; a shake cut off
+    // half-way would leave the cup tilted.
+    if (shaking && shows_) board_.ShowCupFrame(1);
 }
 
 void Game::ClickThrow() {
-    if (awaiting_ == Awaiting::Nothing || !saifuruEnabled_) return;
-    awaiting_ = Awaiting::Nothing;
+    // A choice allows a throw once dice of this throw are taken.
+    if (phase_ != Phase::AwaitThrow && phase_ != Phase::AwaitChoice) return;
+    phase_ = Phase::Idle;
     RollDice();
 }
 
 void Game::ClickStop() {
-    if (awaiting_ != Awaiting::Choice || !yametoriEnabled_) return;
-    awaiting_ = Awaiting::Nothing;
-    StopAndTake();
+    if (!AwaitingChoice()) return;
+    const Phase asked = phase_;
+    phase_ = Phase::Idle;
+    // Refused, the person is asked again as before.
+    if (!StopAndTake()) Await(asked);
 }
 
 int Game::SeatOfTurn(int turnNo) const {
@@ -163,16 +161,10 @@ int Game::SeatOfTurn(int turnNo) const {
     return seat == 0 ? count : seat;
 }
 
-int Game::PacedPause(int ms, Pace pace) const {
-    if (settings_.PlayerCount < 1) return ms;
-    const int seat = pending_ == &Game::NextTurnAfterPause ? SeatOfTurn(state_.TurnNo + 1)
-                                                           : state_.CurrentPlayer;
-    if (seat < 1 || seat > kSeats || !IsComputer(seat)) return ms;
-    return Paced(pace, ms);
-}
-
 void Game::NextTurn() {
-    Later(kTurnStartPause, &Game::NextTurnAfterPause);
+    // The opening pause belongs to the turn it opens.
+    const int next = settings_.PlayerCount > 0 ? SeatOfTurn(state_.TurnNo + 1) : 0;
+    Later(next, kTurnStartPause, &Game::NextTurnAfterPause);
 }
 
 void Game::NextTurnAfterPause() {
@@ -191,11 +183,11 @@ void Game::NextTurnAfterPause() {
     if (IsComputer()) {
         ShowText(Text::lblMESSAGE2, "サイコロを振ります。");
         SetEnabled(Button::cmdSAIFURU, false);
-        Later(kComputerBeforeThrow, &Game::RollDice);
+        Later(state_.CurrentPlayer, kComputerBeforeThrow, &Game::RollDice);
     } else {
         ShowText(Text::lblMESSAGE2, "サイコロを振って下さい。");
         SetEnabled(Button::cmdSAIFURU, true);
-        Await(Awaiting::Throw);
+        Await(Phase::AwaitThrow);
     }
 }
 
@@ -205,7 +197,7 @@ void Game::ShowWhoseTurn() {
 
 void Game::RollDice() {
     if (IsComputer()) {
-        Later(kComputerRollPause, &Game::RollDiceAfterPause);
+        Later(state_.CurrentPlayer, kComputerRollPause, &Game::RollDiceAfterPause);
     } else {
         RollDiceAfterPause();
     }
@@ -227,18 +219,19 @@ void Game::RollDiceAfterPause() {
     if (shows_) EmptyDice(DieRow::picSAI);
 
     // The board runs the twelve ticks and hands back after the last.
-    shaking_ = true;
+    phase_ = Phase::Shaking;
+    pending_ = &Game::ShakeDone;
+    const int tickMs = PauseOf(s.CurrentPlayer, kCupTickMs);
     if (stepsHere_) {
         // Nothing to show: the whole shake is one step, as long as its ticks.
-        Later(kCupTicks * kCupTickMs, &Game::ShakeDone);
+        pendingMs_ = kCupTicks * tickMs;
     } else {
-        AskBoardToShake();
+        AskBoardToShake(tickMs);
     }
     PlayWave("KARAKARA.WAV");
 }
 
 void Game::ShakeDone() {
-    shaking_ = false;
     ThrowDice();
 }
 
@@ -299,7 +292,6 @@ void Game::RowFromDice() {
 
 void Game::Judge(const PackedThrow& thrown) {
     GameState& s = state_;
-    FillFaceCount(s.FaceCount, thrown.counts);
     ShowText(Text::lblMESSAGE2, "");
 
     const bool onePokaPossible = s.TurnSubtotal == 0 && s.Opened(s.CurrentPlayer);
@@ -314,7 +306,7 @@ void Game::Judge(const PackedThrow& thrown) {
     PlayWave(InfoOf(j.outcome).sound);
     Tell(&GameEvents::ThrowJudged, static_cast<int>(s.CurrentPlayer), j.outcome);
     if (j.outcome == RollOutcome::SixOfAKind) {
-        Later(kSixOfAKindFanfareGap, &Game::JudgeRollSecondFanfare);
+        Later(state_.CurrentPlayer, kSixOfAKindFanfareGap, &Game::JudgeRollSecondFanfare);
         return;
     }
     HandOver();
@@ -354,7 +346,7 @@ void Game::HandOverAllThrough() {
     }
     ShowSubtotal();
     if (IsComputer()) {
-        Later(kComputerResultPause, &Game::AllThroughReroll);
+        Later(state_.CurrentPlayer, kComputerResultPause, &Game::AllThroughReroll);
     } else {
         AllThroughReroll();
     }
@@ -368,7 +360,7 @@ void Game::HandOverBust() {
         if (s.RoundLeader != 0 && s.TurnNo % settings_.PlayerCount == 0) {
             SettleRound();
         } else if (IsComputer()) {
-            Later(kComputerResultPause, &Game::NextTurn);
+            Later(state_.CurrentPlayer, kComputerResultPause, &Game::NextTurn);
         } else {
             NextTurn();
         }
@@ -380,7 +372,7 @@ void Game::HandOverBust() {
     if (s.RoundLeader != 0) {
         EndTurn();
     } else if (IsComputer()) {
-        Later(kComputerResultPause, &Game::NextTurn);
+        Later(state_.CurrentPlayer, kComputerResultPause, &Game::NextTurn);
     } else {
         NextTurn();
     }
@@ -394,7 +386,7 @@ void Game::HandOverMove() {
     } else if (kind == Manual) {
         SetEnabled(Button::cmdYAMETORI, true);
         SetEnabled(Button::cmdSAIFURU, false);
-        Await(Awaiting::Choice);
+        Await(Phase::AwaitTake);
     } else if (kind == AutoSteady) {
         AutoTakeAll();
     } else {
@@ -409,16 +401,16 @@ void Game::AllThroughReroll() {
     if (IsComputer()) {
         ShowText(Text::lblMESSAGE2, "ｵｰﾙ通しなのでｻｲｺﾛを振ります。");
         SetEnabled(Button::cmdSAIFURU, false);
-        Later(kComputerRearmPause, &Game::RollDice);
+        Later(state_.CurrentPlayer, kComputerRearmPause, &Game::RollDice);
     } else {
         ShowText(Text::lblMESSAGE2, "ｵｰﾙ通しなのでｻｲｺﾛを振って下さい。");
         SetEnabled(Button::cmdSAIFURU, true);
         SetEnabled(Button::cmdYAMETORI, false);
-        Await(Awaiting::Throw);
+        Await(Phase::AwaitThrow);
     }
 }
 
-void Game::StopAndTake() {
+bool Game::StopAndTake() {
     GameState& s = state_;
     const int seat = s.CurrentPlayer;
     ShowText(Text::lblMESSAGE3, "");
@@ -428,8 +420,7 @@ void Game::StopAndTake() {
     const std::int32_t amount = s.TurnSubtotal + s.RollValue - s.RollTaken;
     if (!s.Opened(seat) && amount < kOpeningMinimum) {
         Inform("500点以上ないとスタートできません。", Icon::Information, "注意");
-        if (!IsComputer()) Await(Awaiting::Choice);
-        return;
+        return false;
     }
 
     s.TurnSubtotal += s.RollValue - s.RollTaken;
@@ -448,6 +439,7 @@ void Game::StopAndTake() {
     }
     Tell(&GameEvents::TurnEnded, seat, TurnEnd::Banked, s.TurnSubtotal);
     EndTurn();
+    return true;
 }
 
 void Game::TellGoneOut(int seat) {

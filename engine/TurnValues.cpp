@@ -9,7 +9,7 @@
 #include "LoadedDice.h"
 #include "RollJudging.h"
 #include "RollTable.h"
-#include "settings/Settings.h"
+#include "Settings.h"
 
 namespace koroda {
 

@@ -1,4 +1,4 @@
-#include "settings/SettingsFile.h"
+#include "SettingsFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -382,6 +382,18 @@ SaveResult SaveSettings(const Settings& settings) {
         return {SaveResult::Fault::NotWritten};
     }
     return {file.commit() ? SaveResult::Fault::None : SaveResult::Fault::NotWritten};
+}
+
+QString SaveFailureText(const SaveResult& result) {
+    const char* why = "設定ファイル KORODA.INI を書き込めませんでした。\n";
+    if (result.fault == SaveResult::Fault::NotOurs) {
+        why = "KORODA.INI は通常のファイルではないため、そのままにしました。\n";
+    } else if (result.fault == SaveResult::Fault::NotRead) {
+        why =
+            "起動時に設定ファイル KORODA.INI を読み込めなかったため、"
+            "上書きせずにそのままにしました。\n";
+    }
+    return QString::fromUtf8(why) + QStringLiteral("今回変更した設定は保存されません。");
 }
 
 }  // namespace koroda

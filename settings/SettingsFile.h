@@ -4,10 +4,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <string>
 #include <string_view>
 
-#include "settings/Settings.h"
+#include "Settings.h"
 
 namespace koroda {
 
@@ -41,6 +42,11 @@ struct SaveResult {
 // and stays a link. The old file stays as it was unless the new one was
 // written completely. Anything else of that name is never touched.
 SaveResult SaveSettings(const Settings& settings);
+
+// What the user is told when a save fails: why, and that the run's changes
+// are lost. The pace's own message shares the title.
+inline constexpr char kSettingsNotSavedTitle[] = "設定を保存できません";
+QString SaveFailureText(const SaveResult& result);
 
 // Called once at program start. Under a file-size limit (ulimit -f) the
 // kernel ends a process whose write crosses it; with the signal ignored the

@@ -59,7 +59,7 @@ class SilentBoard final : public Board {
         pendingDelay_ = ms;
     }
     // Nothing to show: the whole shake is one step, as long as its ticks.
-    void ShakeCup(Step done) override { After(kCupTicks * kCupTickMs, done); }
+    void ShakeCup(int tickMs, Step done) override { After(kCupTicks * tickMs, done); }
     void CancelPending() override { pending_ = {}; }
 
     bool HasPending() const { return static_cast<bool>(pending_); }

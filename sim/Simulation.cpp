@@ -6,8 +6,10 @@
 #include "ExpertPolicy.h"
 #include "Game.h"
 #include "Progress.h"
+#include "RoundExpertPolicy.h"
 #include "SilentBoard.h"
 #include "TableInvariants.h"
+#include "TwoSeatTableForPlay.h"
 
 namespace koroda {
 
@@ -29,7 +31,7 @@ namespace {
 }  // namespace
 
 SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std::uint64_t rounds,
-                    RunProgress* progress) {
+                    const TableHooks& hooks) {
     Settings settings = Settings::Defaults();
     const int count = static_cast<int>(seats.size());
     settings.PlayerCount = static_cast<std::int16_t>(count);
@@ -40,16 +42,19 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
     }
 
     SilentBoard board;
-    SeededRandom random(seed);
+    SeededRandom seeded(seed);
     ExpertPolicy expert;
-    Game game(board, settings, random);
+    RoundExpertPolicy meijin(TwoSeatTableForPlay());
+    Game game(board, settings, hooks.dice ? *hooks.dice : seeded);
     for (int seat = 1; seat <= count; ++seat) {
-        if (seats[seat - 1].kind != kExpertSeat) continue;
+        const std::int16_t kind = seats[seat - 1].kind;
+        if (kind != kExpertSeat && kind != kMeijinSeat) continue;
         // Any computer kind hands the throw over; the policy chooses.
         settings.PlayKind[seat] = AutoNormal;
-        game.SetSeatPolicy(seat, &expert);
+        game.SetSeatPolicy(seat, kind == kExpertSeat ? static_cast<SeatPolicy*>(&expert) : &meijin);
     }
     const GameState& s = game.State();
+    if (hooks.begins) hooks.begins(s);
 
     SimResult result;
     result.seats.resize(seats.size());
@@ -94,7 +99,7 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
         }
         ++result.rounds;
         result.turns += static_cast<std::uint64_t>(s.TurnNo);
-        if (progress != nullptr) {
+        if (RunProgress* progress = hooks.progress) {
             progress->rounds.fetch_add(1, std::memory_order_relaxed);
             progress->throws.fetch_add(result.throws - throwsCounted, std::memory_order_relaxed);
             throwsCounted = result.throws;
@@ -108,6 +113,7 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
             stats.meanPoints += delta / n;
             stats.sumSquares += delta * (x - stats.meanPoints);
         }
+        if (hooks.settled) hooks.settled(s);
         return result.rounds < rounds;
     };
 
@@ -177,7 +183,9 @@ SimResult PlayTables(const std::vector<SeatSetup>& seats, std::uint64_t seed, st
     std::vector<SimResult> tables(jobs);
     auto play = [&](unsigned job) {
         const std::uint64_t share = rounds / jobs + (job < rounds % jobs ? 1 : 0);
-        tables[job] = PlayTable(seats, SeedOfJob(seed, job), share, progress);
+        TableHooks hooks;
+        hooks.progress = progress;
+        tables[job] = PlayTable(seats, SeedOfJob(seed, job), share, hooks);
         if (jobs > 1 && !tables[job].fault.empty()) {
             tables[job].fault = "table " + std::to_string(job + 1) + ", " + tables[job].fault;
         }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "GameState.h"
-#include "settings/Settings.h"
+#include "Settings.h"
 
 namespace koroda {
 

@@ -13,27 +13,26 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QTimer>
-#include <algorithm>
 #include <utility>
 
+#include "About.h"
 #include "CentreOnScreen.h"
-#include "ComputersPace.h"
 #include "Controls.h"
 #include "Fonts.h"
 #include "HelpViewer.h"
+#include "IKASAMFM.h"
 #include "Pictures.h"
+#include "PreferencesFile.h"
+#include "SEISEKI.h"
+#include "SOTEN.h"
+#include "ScoreHistoryFeed.h"
+#include "Settei.h"
+#include "SettingsFile.h"
 #include "SoundPlayer.h"
 #include "StatisticsKeeper.h"
+#include "StepTimer.h"
 #include "StrategyBoard.h"
 #include "Twips.h"
-#include "dialogs/About.h"
-#include "dialogs/IKASAMFM.h"
-#include "dialogs/SEISEKI.h"
-#include "dialogs/SOTEN.h"
-#include "dialogs/ScoreHistoryFeed.h"
-#include "dialogs/Settei.h"
-#include "settings/SettingsFile.h"
 
 namespace koroda {
 
@@ -131,21 +130,20 @@ QSize MAINFORM::ClientSize() {
     return QSize(Px(9345), Px(6465));
 }
 
-MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, QWidget* parent)
+MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, StepTimer& steps,
+                   PreferencesFile& preferences, StatisticsKeeper& statistics, QWidget* parent)
     : QMainWindow(parent),
       m_settings(settings),
       m_sound(sound),
+      m_steps(steps),
+      m_preferences(preferences),
+      m_statistics(statistics),
       m_game(std::make_unique<Game>(*this, settings, random)) {
     setObjectName(QStringLiteral("MAINFORM"));
     setWindowTitle(QStringLiteral("Koroda Dice for Windows95"));
     setWindowIcon(WindowIcon());
 
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("Timer1"));
-    m_timer->setTimerType(Qt::PreciseTimer);
-    m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &MAINFORM::RunStep);
-
+    m_game->SetPace(m_preferences.ComputersPace());
     BuildControls();
     BuildMenus();
     m_soten = new SOTEN(this);
@@ -153,17 +151,15 @@ MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, QWidg
     // The client area keeps its size; a larger window only shows more table.
     resize(ClientSize().width(), ClientSize().height() + menuBar()->sizeHint().height());
     CentreOnScreen(this);
-    LoadSettings(m_settings);
-    m_statistics = std::make_unique<StatisticsKeeper>(*m_game, m_settings, this);
+    m_statistics.Follow(*m_game, this);
     m_mnuSOUND->setChecked(m_settings.SoundOn == kTrue);
     m_game->ClearTurnDisplay();
     m_client->setFocus();
 }
 
 MAINFORM::~MAINFORM() {
-    m_timer->stop();
-    m_step = {};
-    m_shakeDone = {};
+    m_steps.Cancel();
+    m_statistics.StopFollowing();
     if (m_sakusen) m_game->RemoveListener(m_sakusen);
 }
 
@@ -358,7 +354,6 @@ void MAINFORM::BuildMenus() {
 }
 
 void MAINFORM::BuildPaceMenu(QMenu* options) {
-    m_pace = LoadComputersPace();
     QMenu* paceMenu = options->addMenu("コンピュータの速さ");
     paceMenu->setObjectName(QStringLiteral("mnuPACE"));
     paceMenu->menuAction()->setObjectName(QStringLiteral("mnuPACE"));
@@ -369,7 +364,7 @@ void MAINFORM::BuildPaceMenu(QMenu* options) {
         QAction* entry = paceMenu->addAction(QString::fromUtf8(captions[k]));
         entry->setObjectName(Indexed("mnuPACE", static_cast<int>(k)));
         entry->setCheckable(true);
-        entry->setChecked(pace == m_pace);
+        entry->setChecked(pace == m_game->CurrentPace());
         group->addAction(entry);
         connect(entry, &QAction::triggered, this, [this, pace] { PaceCommand(pace); });
     }
@@ -403,17 +398,17 @@ void MAINFORM::SetText(Text element, const std::string& text) {
     }
 }
 
-void MAINFORM::SetSeatText(SeatText element, int index, const std::string& text) {
-    if (index < 0 || index > 3) return;
+void MAINFORM::SetSeatText(SeatText element, int seat, const std::string& text) {
+    if (seat < 1 || seat > kSeats) return;
     switch (element) {
         case SeatText::Name:
-            m_text[index]->setText(Q(text));
+            m_text[seat - 1]->setText(Q(text));
             break;
         case SeatText::Total:
-            SetSpokenText(m_lblSOUKEI[index], Q(text));
+            SetSpokenText(m_lblSOUKEI[seat - 1], Q(text));
             break;
         case SeatText::ColumnHead:
-            ScoreHistoryFeed(*m_soten).SetSeatText(element, index, text);
+            ScoreHistoryFeed(*m_soten).SetSeatText(element, seat, text);
             break;
     }
 }
@@ -444,24 +439,22 @@ bool MAINFORM::IsDieSlotEmpty(int slot) const {
     return m_saiFace[slot] == kNoFace;
 }
 
-void MAINFORM::ShowSeat(int index, bool visible) {
-    if (index < 0 || index > 3) return;
-    m_text[index]->setVisible(visible);
-    m_lstTOKTEN[index]->setVisible(visible);
-    m_lblSOUKEI[index]->setVisible(visible);
+void MAINFORM::ShowSeat(int seat, bool visible) {
+    if (seat < 1 || seat > kSeats) return;
+    m_text[seat - 1]->setVisible(visible);
+    m_lstTOKTEN[seat - 1]->setVisible(visible);
+    m_lblSOUKEI[seat - 1]->setVisible(visible);
 }
 
-void MAINFORM::ClearList(List list, int index) {
+void MAINFORM::ClearList(List list, int seat) {
     if (ScoreHistoryFeed(*m_soten).ClearList(list)) return;
-    if (index >= 0 && index < 4) {
-        m_lstTOKTEN[index]->clear();
-    }
+    if (seat >= 1 && seat <= kSeats) m_lstTOKTEN[seat - 1]->clear();
 }
 
-void MAINFORM::AppendToList(List list, int index, const std::string& entry) {
+void MAINFORM::AppendToList(List list, int seat, const std::string& entry) {
     if (ScoreHistoryFeed(*m_soten).AppendToList(list, entry)) return;
-    if (index < 0 || index > 3) return;
-    QListWidget* history = m_lstTOKTEN[index];
+    if (seat < 1 || seat > kSeats) return;
+    QListWidget* history = m_lstTOKTEN[seat - 1];
     history->addItem(Q(entry));
     history->setCurrentRow(history->count() - 1);
     history->scrollToBottom();
@@ -493,79 +486,26 @@ void MAINFORM::PlayWave(const std::string& name) {
     m_sound.Play(Q(name));
 }
 
-int MAINFORM::PacedMs(int ms) const {
-    return m_game->PacedPause(ms, m_pace);
-}
-
 void MAINFORM::After(int ms, Step step) {
-    m_step = step;
-    m_shakeDone = {};
-    Arm(PacedMs(ms));
+    m_steps.Start(ms, step);
 }
 
-void MAINFORM::Arm(int ms) {
-    m_stepDelay = ms;
-    m_stepClock.start();
-    if (m_holds > 0) {
-        m_heldRemaining = ms;
-    } else {
-        m_timer->start(ms);
-    }
-}
-
-// The twelve ticks run from the same timer as the steps of play, so a window
+// The twelve ticks run on the same timer as the steps of play, so a window
 // the user opens holds the shake as it holds a pause.
-void MAINFORM::ShakeCup(Step done) {
-    m_step = {&MAINFORM::CupTickOf, this, 0};
-    m_shakeDone = done;
-    m_cupTicks = 0;
-    Arm(CupTickInterval());
-}
-
-void MAINFORM::CupTickOf(void* window, std::uint32_t) {
-    static_cast<MAINFORM*>(window)->CupTick();
-}
-
-void MAINFORM::CupTick() {
-    ++m_cupTicks;
-    ShowCupFrame(CupFrameAtTick(m_cupTicks));
-    if (m_cupTicks < kCupTicks) {
-        m_step = {&MAINFORM::CupTickOf, this, 0};
-        Arm(CupTickInterval());
-        return;
-    }
-    m_cupTicks = 0;
-    const Step done = std::exchange(m_shakeDone, Step{});
-    done();
+void MAINFORM::ShakeCup(int tickMs, Step done) {
+    m_steps.StartTicks(
+        kCupTicks, tickMs, [this](int tick) { ShowCupFrame(CupFrameAtTick(tick)); }, done);
 }
 
 void MAINFORM::CancelPending() {
-    m_timer->stop();
-    m_step = {};
-    m_shakeDone = {};
-    m_cupTicks = 0;
+    m_steps.Cancel();
 }
 
-void MAINFORM::RunStep() {
-    if (!m_step) return;
-    const Step step = std::exchange(m_step, Step{});
-    emit stepRun(m_stepDelay, m_stepClock.elapsed());
-    step();
-}
-
-void MAINFORM::HoldSteps() {
-    if (m_holds++ > 0) return;
-    if (m_timer->isActive()) {
-        m_heldRemaining = std::max(0, m_timer->remainingTime());
-        m_timer->stop();
-    } else {
-        m_heldRemaining = 0;
-    }
-}
-
-void MAINFORM::ResumeSteps() {
-    if (m_holds == 0 || --m_holds > 0) return;
-    if (m_step) m_timer->start(m_heldRemaining);
+template <typename Open>
+void MAINFORM::WhileHeld(Open open) {
+    m_steps.Hold();
+    open();
+    m_steps.Resume();
 }
 
 void MAINFORM::PressEnter() {
@@ -591,23 +531,21 @@ void MAINFORM::StartGameCommand() {
 
 void MAINFORM::PlayersCommand() {
     m_settings.DialogCancelled = kFalse;
-    HoldSteps();
-    Settei::Open(m_settings, this);
-    if (m_settings.DialogCancelled != kTrue) m_game->EndGameInProgress();
-    ResumeSteps();
+    WhileHeld([this] {
+        Settei::Open(m_settings, this);
+        if (m_settings.DialogCancelled != kTrue) m_game->EndGameInProgress();
+    });
 }
 
 void MAINFORM::ScoreHistoryCommand() {
-    HoldSteps();
-    m_soten->ShowModal();
-    ResumeSteps();
+    WhileHeld([this] { m_soten->ShowModal(); });
 }
 
 void MAINFORM::StatisticsCommand() {
-    HoldSteps();
-    SEISEKI::Open(
-        m_statistics->Table(), [this] { m_statistics->Reset(); }, this);
-    ResumeSteps();
+    WhileHeld([this] {
+        SEISEKI::Open(
+            m_statistics.Table(), [this] { m_statistics.Reset(); }, this);
+    });
 }
 
 void MAINFORM::SoundCommand() {
@@ -616,47 +554,14 @@ void MAINFORM::SoundCommand() {
 }
 
 void MAINFORM::CheatCommand() {
-    HoldSteps();
-    IKASAMFM::Open(m_settings, this);
-    ResumeSteps();
-}
-
-// The strategy board is of use only while the dice can be seen: it opens
-// beside the table where the screen has room (right, left, below, above),
-// and centred like every other window where it has none.
-void MAINFORM::PlaceBesideTable(QWidget* window) const {
-    const QScreen* screen = this->screen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    const QRect table = frameGeometry();
-    // The window's frame is not known before it is shown; the table's stands in.
-    const QSize frame = table.size() - geometry().size();
-    const QSize outer = window->size() + frame;
-    // Level with the table, pulled back onto the screen; std::clamp would need
-    // the window to fit the screen, which a small screen does not promise.
-    const int top = std::max(area.top(), std::min(table.top(), area.bottom() + 1 - outer.height()));
-    const int left =
-        std::max(area.left(), std::min(table.left(), area.right() + 1 - outer.width()));
-    const QPoint places[] = {
-        {table.right() + 1, top},
-        {table.left() - outer.width(), top},
-        {left, table.bottom() + 1},
-        {left, table.top() - outer.height()},
-    };
-    for (const QPoint& place : places) {
-        if (area.contains(QRect(place, outer))) {
-            window->move(place);
-            return;
-        }
-    }
+    WhileHeld([this] { IKASAMFM::Open(m_settings, this); });
 }
 
 void MAINFORM::StrategyBoardCommand(bool open) {
     if (!m_sakusen) {
-        // Built at its first opening and kept for the run, so that it opens
-        // again where it was left.
+        // Built at its first opening, beside the table, and kept for the
+        // run, so that it opens again where it was left.
         m_sakusen = new SAKUSEN(*m_game, m_settings, this);
-        PlaceBesideTable(m_sakusen);
         m_game->AddListener(m_sakusen);
         connect(m_sakusen, &SAKUSEN::closed, this, [this] { m_mnuSAKUSEN->setChecked(false); });
     }
@@ -672,25 +577,20 @@ void MAINFORM::StrategyBoardCommand(bool open) {
 
 void MAINFORM::HelpCommand() {
     if (!m_help) m_help = new HelpViewer(this);
-    if (!m_help->Open()) {
-        controls::ShowMessage(this, QMessageBox::Information, "ヘルプ",
-                              "ヘルプファイル KORODA.HLP が見つかりません。");
+    if (QString why; !m_help->Open(&why)) {
+        controls::ShowMessage(this, QMessageBox::Information, "ヘルプ", why);
     }
 }
 
 void MAINFORM::AboutCommand() {
-    HoldSteps();
-    About::Open(m_settings, m_sound, this);
-    ResumeSteps();
+    WhileHeld([this] { About::Open(m_settings, m_sound, this); });
 }
 
 void MAINFORM::PaceCommand(Pace pace) {
-    // The next pause asked for already runs at the new pace.
-    m_pace = pace;
-    if (!SaveComputersPace(pace)) {
-        controls::ShowMessage(this, QMessageBox::Warning, "設定を保存できません",
-                              "コンピュータの速さを保存できませんでした。\n"
-                              "次に起動したときは前の速さに戻ります。");
+    m_game->SetPace(pace);
+    if (!m_preferences.SaveComputersPace(pace)) {
+        controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
+                              kPaceNotSavedText);
     }
 }
 
@@ -698,23 +598,12 @@ void MAINFORM::closeEvent(QCloseEvent* event) {
     // Closing by any route ends the program at once, also in the middle of a
     // turn: nothing of the chain of play may run after this.
     CancelPending();
-    if (!m_statistics->SaveAtExit()) {
-        controls::ShowMessage(this, QMessageBox::Warning, "成績を保存できません",
-                              "成績ファイルを書き込めませんでした。\n"
-                              "今回の成績は保存されません。");
+    if (const QString lost = m_statistics.SaveAtExit(); !lost.isEmpty()) {
+        controls::ShowMessage(this, QMessageBox::Warning, "成績を保存できません", lost);
     }
-    const SaveResult saved = SaveSettings(m_settings);
-    if (!saved) {
-        const char* why = "設定ファイル KORODA.INI を書き込めませんでした。\n";
-        if (saved.fault == SaveResult::Fault::NotOurs) {
-            why = "KORODA.INI は通常のファイルではないため、そのままにしました。\n";
-        } else if (saved.fault == SaveResult::Fault::NotRead) {
-            why =
-                "起動時に設定ファイル KORODA.INI を読み込めなかったため、"
-                "上書きせずにそのままにしました。\n";
-        }
-        controls::ShowMessage(this, QMessageBox::Warning, "設定を保存できません",
-                              QString::fromUtf8(why) + "今回変更した設定は保存されません。");
+    if (const SaveResult saved = SaveSettings(m_settings); !saved) {
+        controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
+                              SaveFailureText(saved));
     }
     event->accept();
     QCoreApplication::quit();

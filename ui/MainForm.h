@@ -1,19 +1,21 @@
 #pragma once
 // The game table: the first window and the one whose closing ends the
-// program. It is the engine's Board: it shows what the engine tells it, runs
-// the engine's pending step from one timer, and turns clicks, keys and menu
-// commands into the engine's inputs. It holds no rule of the game.
+// program. It is the engine's Board: it shows what the engine tells it,
+// hands the engine's pauses to the step timer, and turns clicks, keys and
+// menu commands into the engine's inputs. It holds no rule of the game.
+// What it works with (the settings, the sound, the step timer, the
+// preferences and the statistics keeper) is made where the program is
+// assembled and handed in; the game it makes itself, since the game plays
+// on it.
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
-#include <functional>
 #include <memory>
 
 #include "Board.h"
 #include "Game.h"
-#include "settings/Settings.h"
+#include "Settings.h"
 
 class QAction;
 class QLabel;
@@ -21,28 +23,29 @@ class QLineEdit;
 class QMenu;
 class QListWidget;
 class QPushButton;
-class QTimer;
 
 namespace koroda {
 
 namespace controls {
 class Label;
 }
+class HelpViewer;
+class PreferencesFile;
+class SAKUSEN;
+class SOTEN;
 class SoundPlayer;
 class StatisticsKeeper;
-class SOTEN;
-class SAKUSEN;
-class HelpViewer;
+class StepTimer;
 
 class MAINFORM : public QMainWindow, public Board {
     Q_OBJECT
   public:
-    MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, QWidget* parent = nullptr);
+    MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, StepTimer& steps,
+             PreferencesFile& preferences, StatisticsKeeper& statistics, QWidget* parent = nullptr);
     ~MAINFORM() override;
 
     Game& game() { return *m_game; }
     SOTEN* scoreHistory() { return m_soten; }
-    StatisticsKeeper& statistics() { return *m_statistics; }
     // The strategy board, once it has been opened in this run.
     SAKUSEN* strategyBoard() { return m_sakusen; }
     // The client area's size in pixels: 9345 x 6465 twips.
@@ -50,34 +53,21 @@ class MAINFORM : public QMainWindow, public Board {
 
     // --- Board ---
     void SetText(Text element, const std::string& text) override;
-    void SetSeatText(SeatText element, int index, const std::string& text) override;
+    void SetSeatText(SeatText element, int seat, const std::string& text) override;
     void SetEnabled(Button button, bool enabled) override;
     void ShowDie(DieRow row, int slot, int face) override;
     bool IsDieSlotEmpty(int slot) const override;
-    void ShowSeat(int index, bool visible) override;
-    void ClearList(List list, int index) override;
-    void AppendToList(List list, int index, const std::string& entry) override;
+    void ShowSeat(int seat, bool visible) override;
+    void ClearList(List list, int seat) override;
+    void AppendToList(List list, int seat, const std::string& entry) override;
     void ShowCupFrame(int frame) override;
     void Inform(const std::string& text, Icon icon, const std::string& title) override;
     bool AskYesNo(const std::string& text, const std::string& title) override;
     void ShowScoreHistory() override;
     void PlayWave(const std::string& name) override;
     void After(int ms, Step step) override;
-    void ShakeCup(Step done) override;
+    void ShakeCup(int tickMs, Step done) override;
     void CancelPending() override;
-
-    // Whether a step of play or a tick of the shake is waiting on the timer.
-    bool StepPending() const { return static_cast<bool>(m_step); }
-    // Ticks of the running shake, 0 when none runs.
-    int CupTicks() const { return m_cupTicks; }
-    // A pause the engine asks for, at the computers' pace when it belongs to
-    // a computer's turn.
-    int PacedMs(int ms) const;
-
-  signals:
-    // A pending step has come due: how long it was asked to wait and how long
-    // it really waited, in milliseconds.
-    void stepRun(int requestedMs, qint64 waitedMs);
 
   public slots:
     // The menu commands.
@@ -100,26 +90,19 @@ class MAINFORM : public QMainWindow, public Board {
     void BuildControls();
     void BuildMenus();
     void BuildPaceMenu(QMenu* options);
-    void PlaceBesideTable(QWidget* window) const;
     void NameForScreenReaders();
-    void RunStep();
-    // Every wait of the chain of play, a step or a tick, starts here.
-    void Arm(int ms);
-    // How long one tick of the shake lasts.
-    int CupTickInterval() const { return PacedMs(kCupTickMs); }
-    static void CupTickOf(void* window, std::uint32_t);
-    void CupTick();
     // The chain of play waits while a window the user opened is showing.
-    void HoldSteps();
-    void ResumeSteps();
+    template <typename Open>
+    void WhileHeld(Open open);
     void PressEnter();
     void TakeDieByKey(int slot);
 
     Settings& m_settings;
     SoundPlayer& m_sound;
+    StepTimer& m_steps;
+    PreferencesFile& m_preferences;
+    StatisticsKeeper& m_statistics;
     std::unique_ptr<Game> m_game;
-    // Listens to m_game, so it goes first.
-    std::unique_ptr<StatisticsKeeper> m_statistics;
 
     QWidget* m_client = nullptr;
     controls::Label* m_lblKAISEN = nullptr;
@@ -138,20 +121,10 @@ class MAINFORM : public QMainWindow, public Board {
     std::array<QListWidget*, 4> m_lstTOKTEN{};
     std::array<controls::Label*, 4> m_lblSOUKEI{};
     QAction* m_mnuSOUND = nullptr;
-    Pace m_pace = Pace::Standard;
     QAction* m_mnuSAKUSEN = nullptr;
     SAKUSEN* m_sakusen = nullptr;
     SOTEN* m_soten = nullptr;
     QPointer<HelpViewer> m_help;
-
-    QTimer* m_timer = nullptr;
-    Step m_step;
-    int m_stepDelay = 0;
-    Step m_shakeDone;
-    int m_cupTicks = 0;
-    QElapsedTimer m_stepClock;
-    int m_holds = 0;
-    int m_heldRemaining = -1;
 };
 
 }  // namespace koroda

@@ -108,6 +108,9 @@ SAKUSEN::SAKUSEN(const Game& game, const Settings& settings, QWidget* parent)
     ShowNothingToAdvise(QStringLiteral("ゲームが始まるのを待っています"));
     Say(m_lblKEKKA, QString());
     CentreOnScreen(this);
+    // Of use only while the dice can be seen: beside the table, where the
+    // screen has room.
+    if (parent) PlaceBeside(this, parent);
 }
 
 void SAKUSEN::Say(QLabel* label, const QString& text) {

@@ -157,11 +157,6 @@ TEST_F(JudgeRollTest, SetsTheStateAndTellsTheBoard) {
                 p <= static_cast<int>(c.scorable.size()) && c.scorable[p - 1] == '1';
             EXPECT_EQ(s.DieScorable[p], scores ? kTrue : kFalse) << "position " << p;
         }
-        for (int v = 1; v <= 10; ++v) {
-            const auto n =
-                std::count(c.faces.begin(), c.faces.end(), FaceOf(static_cast<std::int16_t>(v)));
-            EXPECT_EQ(s.FaceCount[v], (v == 1 || (v >= 7 && v <= 9)) ? 0 : n) << "value " << v;
-        }
         const auto log = board.Log();
         ASSERT_GE(log.size(), 3u);
         EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3),

@@ -75,7 +75,7 @@ TEST_F(PersonTurnTest, StopWithoutTakingBanksTheWholeThrow) {
     EXPECT_EQ(game.State().TurnSubtotal, 150);
     EXPECT_EQ(game.State().RoundScore[1], 650);
     EXPECT_EQ(game.State().History[1].back(), "   650");
-    EXPECT_EQ(board.list(List::lstTOKTEN, 0).back(), "   650");
+    EXPECT_EQ(board.list(List::lstTOKTEN, 1).back(), "   650");
     EXPECT_EQ(board.text(Text::lblSYOUKEI), " 150");
     EXPECT_EQ(Row(DieRow::picSAI), std::vector<int>(6, kNoFace));
     EXPECT_EQ(board.PendingDelay(), 419);

@@ -49,9 +49,9 @@ TEST_F(SettlementTest, WorkedExample) {
     EXPECT_EQ(s.RoundPoints, (std::array<std::int32_t, 5>{0, -6000, 26000, -20000, 0}));
     EXPECT_EQ(s.GameTotal, (std::array<std::int64_t, 5>{0, -6000, 26000, -20000, 0}));
     EXPECT_EQ(s.RoundScore, (std::array<std::int32_t, 5>{}));
-    EXPECT_EQ(board.seatText(SeatText::Total, 0), "-6000");
-    EXPECT_EQ(board.seatText(SeatText::Total, 1), " 26000");
-    EXPECT_EQ(board.seatText(SeatText::Total, 2), "-20000");
+    EXPECT_EQ(board.seatText(SeatText::Total, 1), "-6000");
+    EXPECT_EQ(board.seatText(SeatText::Total, 2), " 26000");
+    EXPECT_EQ(board.seatText(SeatText::Total, 3), "-20000");
     // clang-format off
     //                         1  2-3 4-5  6-15          16  17-26        27  28-37        38
     const std::string line = "第" " 1" "回戦" "     -6000" " " "     26000" " " "    -20000" " ";
@@ -182,14 +182,15 @@ TEST_F(SettlementTest, StartGameShowsTheSeatsAndTheirHeads) {
 
         game.StartGame();
 
-        for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(board.seatText(SeatText::ColumnHead, i), row.heads[i]) << i;
-            EXPECT_EQ(board.seatVisible(i), row.shown[i]) << i;
-            EXPECT_EQ(board.seatText(SeatText::Name, i), settings.PlayerName[i + 1]) << i;
-            EXPECT_EQ(board.seatText(SeatText::Total, i), "0") << i;
-            EXPECT_EQ(game.State().GameTotal[i + 1], 0);
+        for (int seat = 1; seat <= 4; ++seat) {
+            const auto i = static_cast<std::size_t>(seat - 1);
+            EXPECT_EQ(board.seatText(SeatText::ColumnHead, seat), row.heads[i]) << seat;
+            EXPECT_EQ(board.seatVisible(seat), row.shown[i]) << seat;
+            EXPECT_EQ(board.seatText(SeatText::Name, seat), settings.PlayerName[seat]) << seat;
+            EXPECT_EQ(board.seatText(SeatText::Total, seat), "0") << seat;
+            EXPECT_EQ(game.State().GameTotal[seat], 0);
         }
-        EXPECT_EQ(CharCount(board.seatText(SeatText::ColumnHead, 0)), 11u);
+        EXPECT_EQ(CharCount(board.seatText(SeatText::ColumnHead, 1)), 11u);
         EXPECT_TRUE(board.list(List::List1, 0).empty());
         EXPECT_EQ(board.text(Text::lblSOTEN), "");
         EXPECT_EQ(board.text(Text::lblSYOUKEI), "");
@@ -203,8 +204,8 @@ TEST_F(SettlementTest, ATotalOfZeroReadsWithItsBlank) {
     Round(1, {10400, 10100});
     game.SettleRound();
     EXPECT_EQ(game.State().RoundPoints[2], 0);
+    EXPECT_EQ(board.seatText(SeatText::Total, 2), " 0");
     EXPECT_EQ(board.seatText(SeatText::Total, 1), " 0");
-    EXPECT_EQ(board.seatText(SeatText::Total, 0), " 0");
 }
 
 TEST_F(SettlementTest, NoShowsTheHistoryThenIdles) {
@@ -235,7 +236,7 @@ TEST_F(SettlementTest, YesStartsTheNextRound) {
     EXPECT_EQ(game.State().RoundLeader, 0);
     for (int seat = 1; seat <= 2; ++seat) {
         EXPECT_FALSE(game.State().Opened(seat)) << seat;
-        EXPECT_TRUE(board.list(List::lstTOKTEN, seat - 1).empty()) << seat;
+        EXPECT_TRUE(board.list(List::lstTOKTEN, seat).empty()) << seat;
         EXPECT_EQ(game.State().RoundScore[seat], 0) << seat;
     }
     EXPECT_EQ(board.PendingDelay(), 419);

@@ -208,7 +208,7 @@ TEST_F(TurnEndTest, CheatPenalty) {
                 "Inform[警告！,exclamation] てめー、いかさましてるな！\n\n死んでもらいます！"}));
         EXPECT_EQ(s.RoundScore[1], 0);
         EXPECT_EQ(s.History[1], (std::vector<std::string>{"  4000", "     0"}));
-        EXPECT_EQ(board.list(List::lstTOKTEN, 0).back(), "     0");
+        EXPECT_EQ(board.list(List::lstTOKTEN, 1).back(), "     0");
         // The turn is over: the next seat's turn is on its way.
         EXPECT_FALSE(game.AwaitingPerson());
         EXPECT_EQ(board.PendingDelay(), 419);

@@ -164,7 +164,7 @@ class ComputersPaceTest : public TurnPacingTest, public ::testing::WithParamInte
 
 TEST_P(ComputersPaceTest, AComputersTurnAndThePersonsAfterIt) {
     const PaceRow& p = GetParam();
-    board.pace = [this, &p](int ms) { return game.PacedPause(ms, p.pace); };
+    game.SetPace(p.pace);
     Seats({AutoSteady, Manual, AutoNormal});
     // Six 1s, then after the re-throw a 1 and a 5 taken: 10150 banks and goes out.
     random.Faces({1, 1, 1, 1, 1, 1});

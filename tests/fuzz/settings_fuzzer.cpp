@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/SettingsFile.h"
+#include "SettingsFile.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/SettingsFile.h"
+#include "SettingsFile.h"
 
 namespace koroda {
 

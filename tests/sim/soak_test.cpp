@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Game.h"
+#include "Settings.h"
 #include "SilentBoard.h"
 #include "Simulation.h"
-#include "settings/Settings.h"
 
 namespace koroda {
 namespace {

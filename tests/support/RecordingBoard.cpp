@@ -24,14 +24,14 @@ std::string NameOf(Text element) {
     return "?";
 }
 
-std::string NameOf(SeatText element, int index) {
+std::string NameOf(SeatText element, int seat) {
     switch (element) {
         case SeatText::Name:
-            return "Text" + std::to_string(index + 1);
+            return "Text" + std::to_string(seat);
         case SeatText::Total:
-            return "lblSOUKEI(" + std::to_string(index) + ")";
+            return "lblSOUKEI(" + std::to_string(seat - 1) + ")";
         case SeatText::ColumnHead:
-            return "lblNAME(" + std::to_string(index) + ")";
+            return "lblNAME(" + std::to_string(seat - 1) + ")";
     }
     return "?";
 }
@@ -41,8 +41,8 @@ std::string NameOf(Button button) {
 }
 
 namespace {
-std::string ListName(List list, int index) {
-    return list == List::List1 ? "List1" : "lstTOKTEN(" + std::to_string(index) + ")";
+std::string ListName(List list, int seat) {
+    return list == List::List1 ? "List1" : "lstTOKTEN(" + std::to_string(seat - 1) + ")";
 }
 std::string RowName(DieRow row, int slot) {
     return (row == DieRow::picSAI ? "picSAI(" : "picTORI(") + std::to_string(slot) + ")";
@@ -56,6 +56,10 @@ bool Matches(const std::string& what, std::initializer_list<std::string_view> pr
 }
 }  // namespace
 
+void RecordingBoard::CheckSeat(int seat) {
+    if (seat < 1 || seat > kSeats) throw std::out_of_range("seat " + std::to_string(seat));
+}
+
 void RecordingBoard::Record(std::string what) {
     if (logging) events_.push_back({now_, std::move(what)});
 }
@@ -65,9 +69,10 @@ void RecordingBoard::SetText(Text element, const std::string& text) {
     Record(NameOf(element) + "=" + text);
 }
 
-void RecordingBoard::SetSeatText(SeatText element, int index, const std::string& text) {
-    seatTexts_[{static_cast<int>(element), index}] = text;
-    Record(NameOf(element, index) + "=" + text);
+void RecordingBoard::SetSeatText(SeatText element, int seat, const std::string& text) {
+    CheckSeat(seat);
+    seatTexts_[{static_cast<int>(element), seat}] = text;
+    Record(NameOf(element, seat) + "=" + text);
 }
 
 void RecordingBoard::SetEnabled(Button button, bool enabled) {
@@ -82,19 +87,22 @@ void RecordingBoard::ShowDie(DieRow row, int slot, int face) {
            (face == kNoFace ? std::string("empty") : std::to_string(face)));
 }
 
-void RecordingBoard::ShowSeat(int index, bool visible) {
-    seatVisible_[index] = visible;
-    Record("seat(" + std::to_string(index) + (visible ? ")=shown" : ")=hidden"));
+void RecordingBoard::ShowSeat(int seat, bool visible) {
+    CheckSeat(seat);
+    seatVisible_[static_cast<std::size_t>(seat)] = visible;
+    Record("seat(" + std::to_string(seat) + (visible ? ")=shown" : ")=hidden"));
 }
 
-void RecordingBoard::ClearList(List list, int index) {
-    lists_[{static_cast<int>(list), index}].clear();
-    Record(ListName(list, index) + " cleared");
+void RecordingBoard::ClearList(List list, int seat) {
+    if (list == List::lstTOKTEN) CheckSeat(seat);
+    lists_[{static_cast<int>(list), seat}].clear();
+    Record(ListName(list, seat) + " cleared");
 }
 
-void RecordingBoard::AppendToList(List list, int index, const std::string& entry) {
-    lists_[{static_cast<int>(list), index}].push_back(entry);
-    Record(ListName(list, index) + "+=" + entry);
+void RecordingBoard::AppendToList(List list, int seat, const std::string& entry) {
+    if (list == List::lstTOKTEN) CheckSeat(seat);
+    lists_[{static_cast<int>(list), seat}].push_back(entry);
+    Record(ListName(list, seat) + "+=" + entry);
 }
 
 void RecordingBoard::ShowCupFrame(int frame) {
@@ -131,15 +139,15 @@ void RecordingBoard::PlayWave(const std::string& name) {
 }
 
 void RecordingBoard::After(int ms, Step step) {
-    if (pace) ms = pace(ms);
     pending_ = step;
     pendingDelay_ = ms;
     shakeDone_ = {};
     Record("pause " + std::to_string(ms));
 }
 
-void RecordingBoard::ShakeCup(Step done) {
-    After(kCupTickMs, {&RecordingBoard::CupTickOf, this, 0});
+void RecordingBoard::ShakeCup(int tickMs, Step done) {
+    cupTickMs_ = tickMs;
+    After(tickMs, {&RecordingBoard::CupTickOf, this, 0});
     shakeDone_ = done;
     cupTicks_ = 0;
 }
@@ -153,7 +161,7 @@ void RecordingBoard::CupTick() {
     ShowCupFrame(CupFrameAtTick(cupTicks_));
     if (cupTicks_ < kCupTicks) {
         const Step done = shakeDone_;
-        After(kCupTickMs, {&RecordingBoard::CupTickOf, this, 0});
+        After(cupTickMs_, {&RecordingBoard::CupTickOf, this, 0});
         shakeDone_ = done;
         return;
     }
@@ -217,14 +225,14 @@ std::string RecordingBoard::text(Text element) const {
     return it == texts_.end() ? std::string() : it->second;
 }
 
-std::string RecordingBoard::seatText(SeatText element, int index) const {
-    auto it = seatTexts_.find({static_cast<int>(element), index});
+std::string RecordingBoard::seatText(SeatText element, int seat) const {
+    auto it = seatTexts_.find({static_cast<int>(element), seat});
     return it == seatTexts_.end() ? std::string() : it->second;
 }
 
-const std::vector<std::string>& RecordingBoard::list(List list, int index) const {
+const std::vector<std::string>& RecordingBoard::list(List list, int seat) const {
     static const std::vector<std::string> kEmpty;
-    auto it = lists_.find({static_cast<int>(list), index});
+    auto it = lists_.find({static_cast<int>(list), seat});
     return it == lists_.end() ? kEmpty : it->second;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Board.h"
+#include "Settings.h"
 
 namespace koroda::testing {
 
@@ -21,13 +22,13 @@ class RecordingBoard : public Board {
   public:
     // --- Board ---
     void SetText(Text element, const std::string& text) override;
-    void SetSeatText(SeatText element, int index, const std::string& text) override;
+    void SetSeatText(SeatText element, int seat, const std::string& text) override;
     void SetEnabled(Button button, bool enabled) override;
     void ShowDie(DieRow row, int slot, int face) override;
     bool IsDieSlotEmpty(int slot) const override { return dice_[0][slot] == kNoFace; }
-    void ShowSeat(int index, bool visible) override;
-    void ClearList(List list, int index) override;
-    void AppendToList(List list, int index, const std::string& entry) override;
+    void ShowSeat(int seat, bool visible) override;
+    void ClearList(List list, int seat) override;
+    void AppendToList(List list, int seat, const std::string& entry) override;
     void ShowCupFrame(int frame) override;
     void Inform(const std::string& text, Icon icon, const std::string& title) override;
     bool AskYesNo(const std::string& text, const std::string& title) override;
@@ -36,13 +37,10 @@ class RecordingBoard : public Board {
     void After(int ms, Step step) override;
     // Each tick is a step of its own, logged like a pause, so that tests
     // see the shake's whole pace.
-    void ShakeCup(Step done) override;
+    void ShakeCup(int tickMs, Step done) override;
     void CancelPending() override;
 
     // --- driving the clock ---
-    // What a window makes of a requested pause (the computers' pace); the
-    // log shows the pause as paced.
-    std::function<int(int ms)> pace;
     bool HasPending() const { return static_cast<bool>(pending_); }
     int PendingDelay() const { return pendingDelay_; }
     // A copy of the engine's step that is waiting (during a shake, the one
@@ -76,13 +74,13 @@ class RecordingBoard : public Board {
     std::vector<std::string> Timeline(std::initializer_list<std::string_view> prefixes = {}) const;
     void ClearLog() { events_.clear(); }
 
-    // --- current state ---
+    // --- current state (seats 1 to 4, as the Board numbers them) ---
     std::string text(Text element) const;
-    std::string seatText(SeatText element, int index) const;
+    std::string seatText(SeatText element, int seat) const;
     bool enabled(Button button) const { return enabled_[static_cast<int>(button)]; }
     int die(DieRow row, int slot) const { return dice_[static_cast<int>(row)][slot]; }
-    const std::vector<std::string>& list(List list, int index) const;
-    bool seatVisible(int index) const { return seatVisible_[index]; }
+    const std::vector<std::string>& list(List list, int seat) const;
+    bool seatVisible(int seat) const { return seatVisible_[static_cast<std::size_t>(seat)]; }
     int cupFrame() const { return cupFrame_; }
     struct Message {
         std::string text;
@@ -94,6 +92,8 @@ class RecordingBoard : public Board {
     std::size_t stepsRun() const { return stepsRun_; }
 
   private:
+    // A seat outside 1..4 is a fault of the engine.
+    static void CheckSeat(int seat);
     void Record(std::string what);
     static void CupTickOf(void* board, std::uint32_t);
     void CupTick();
@@ -103,6 +103,7 @@ class RecordingBoard : public Board {
     int pendingDelay_ = 0;
     Step shakeDone_;
     int cupTicks_ = 0;
+    int cupTickMs_ = kCupTickMs;
     std::size_t stepsRun_ = 0;
 
     std::vector<Event> events_;
@@ -111,7 +112,7 @@ class RecordingBoard : public Board {
     std::array<bool, 2> enabled_{};
     std::array<std::array<int, 6>, 2> dice_{};
     std::map<std::pair<int, int>, std::vector<std::string>> lists_;
-    std::array<bool, 4> seatVisible_{true, true, true, true};
+    std::array<bool, kSeats + 1> seatVisible_{true, true, true, true, true};
     int cupFrame_ = 1;
     std::vector<Message> messages_;
     int scoreHistoryShown_ = 0;
@@ -120,9 +121,11 @@ class RecordingBoard : public Board {
 // One line of a timeline: "@time what".
 std::string TimelineEntry(std::int64_t time, std::string_view what);
 
-// The names the windows give the elements, for logs and messages.
+// The names the windows give the elements, for logs and messages; a seat's
+// controls are numbered from 0 there (lblSOUKEI(0) is seat 1's), its name box
+// from 1 (Text1).
 std::string NameOf(Text element);
-std::string NameOf(SeatText element, int index);
+std::string NameOf(SeatText element, int seat);
 std::string NameOf(Button button);
 
 }  // namespace koroda::testing

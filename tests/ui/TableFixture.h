@@ -1,8 +1,11 @@
 #pragma once
 // What the window tests share: a game table of their own in a temporary
-// working directory, a scripted random source and a sound player that only
-// remembers what it was asked to play.
+// working directory, assembled as the program assembles it, with a scripted
+// random source, a sound player that only remembers what it was asked to
+// play, and a step timer on a clock that the test moves on: the chain of
+// play runs in virtual time, one step whenever the test says so.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -12,17 +15,15 @@
 #include <memory>
 
 #include "MainForm.h"
+#include "ManualClock.h"
+#include "PreferencesFile.h"
+#include "RecordingSound.h"
 #include "ScriptedRandom.h"
-#include "SoundPlayer.h"
-#include "settings/SettingsFile.h"
+#include "SettingsFile.h"
+#include "StatisticsKeeper.h"
+#include "StepTimer.h"
 
 namespace koroda::testing {
-
-class FakeSound : public SoundPlayer {
-  public:
-    void Play(const QString& name) override { played << name; }
-    QStringList played;
-};
 
 class TableFixture {
   protected:
@@ -40,11 +41,14 @@ class TableFixture {
         NewRandom();
         m_settings = Settings{};
         m_sound.played.clear();
+        m_steps = std::make_unique<StepTimer>(m_clock);
     }
 
     // From the test's cleanup().
     void TearDownTable() {
         m_window.reset();
+        m_statistics.reset();
+        m_steps.reset();
         QDir::setCurrent(m_oldDir);
         m_dir.reset();
     }
@@ -57,15 +61,36 @@ class TableFixture {
         m_random->whenEmpty = ScriptedRandom::For(2, 6);
     }
 
-    // The table, built, shown and active at the first use in a test.
+    // The table, built as the program builds it (KORODA.INI, the preferences
+    // and the statistics read afresh), shown and active at the first use in
+    // a test.
     MAINFORM& Window() {
         if (!m_window) {
-            m_window = std::make_unique<MAINFORM>(m_settings, *m_random, m_sound);
+            LoadSettings(m_settings);
+            m_preferences = std::make_unique<PreferencesFile>();
+            m_statistics = std::make_unique<StatisticsKeeper>(m_settings);
+            m_window = std::make_unique<MAINFORM>(m_settings, *m_random, m_sound, *m_steps,
+                                                  *m_preferences, *m_statistics);
             m_window->show();
             m_window->activateWindow();
             [[maybe_unused]] bool active = QTest::qWaitForWindowActive(m_window.get());
         }
         return *m_window;
+    }
+
+    // Whether a step of play or a tick of the shake is waiting on the timer.
+    bool StepPending() const { return m_steps->Pending(); }
+
+    // Plays on in virtual time, a step at a time with the window's events
+    // handled after each, until done() holds; false when the chain of play
+    // stops first, or has run maxSteps steps without it.
+    template <class Done>
+    bool PlayUntil(Done done, int maxSteps = 5000) {
+        for (int step = 0; !done(); ++step) {
+            if (step == maxSteps || !m_clock.RunNext()) return false;
+            QCoreApplication::processEvents();
+        }
+        return true;
     }
 
     template <class T>
@@ -89,11 +114,24 @@ class TableFixture {
         WriteSettingsFile(FormatSettings(s));
     }
 
+    // In a game of two people just started, あなた (seat 1) has 9000 and goes
+    // out with the next throw and a stop (4000 more); seat 2 then busts.
+    void FirstAboutToGoOut() {
+        Window().game().MutableState().RoundScore[1] = 9000;
+        Window().game().MutableState().History[1] = {"  9000"};
+        m_random->Faces({1, 1, 1, 1, 1, 2});
+        m_random->Faces({2, 2, 3, 3, 4, 6});
+    }
+
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_oldDir;
     std::unique_ptr<ScriptedRandom> m_random;
     Settings m_settings;
-    FakeSound m_sound;
+    RecordingSound m_sound;
+    ManualClock m_clock;
+    std::unique_ptr<StepTimer> m_steps;
+    std::unique_ptr<PreferencesFile> m_preferences;
+    std::unique_ptr<StatisticsKeeper> m_statistics;
     std::unique_ptr<MAINFORM> m_window;
 };
 

@@ -1,7 +1,7 @@
 // The game table without a mouse: the keys 1 to 6 take dice as clicks do,
 // Tab goes round every control and comes back, and a screen reader can name
-// every control and hears a die slot change. Real widgets, real timers, a
-// scripted random source and a sound player that only remembers.
+// every control and hears a die slot change. Real widgets, a scripted random
+// source, a sound player that only remembers, and play in virtual time.
 
 #include <QAccessible>
 #include <QApplication>
@@ -22,8 +22,6 @@
 using namespace koroda;
 
 namespace {
-
-constexpr int kPlayTimeout = 10000;
 
 QString Name(QObject* object) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
@@ -82,15 +80,14 @@ class KeyboardTest : public QObject, public testing::TableFixture {
     // Starts a game with Ctrl+S and waits until the person in seat 1 may throw.
     void StartAndAwaitThrow() {
         Press(Qt::Key_S, Qt::ControlModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>("cmdSAIFURU")->isEnabled(), kPlayTimeout);
+        QVERIFY(PlayUntil([this] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
     }
     // Throws the given faces by Enter and waits until the person chooses.
     void ThrowAndAwaitChoice(std::initializer_list<int> faces) {
         m_random->Faces(faces);
         Press(Qt::Key_Return);
         QVERIFY(Window().game().Shaking());
-        QTRY_VERIFY_WITH_TIMEOUT(Window().game().AwaitingPerson() && !Window().StepPending(),
-                                 kPlayTimeout);
+        QVERIFY(PlayUntil([this] { return Window().game().AwaitingPerson() && !StepPending(); }));
         QVERIFY(Find<QPushButton>("cmdYAMETORI")->isEnabled());
     }
     // Everything a die take can change, as the player sees and hears it.
@@ -181,7 +178,7 @@ void KeyboardTest::keysWaitForAPersonsChoice() {
         }
     };
     pressAll();
-    QVERIFY(!w.StepPending());
+    QVERIFY(!StepPending());
     QCOMPARE(w.game().State().TurnNo, 0);
 
     // A straight scores with every die: the dice stay on the table, but the
@@ -189,7 +186,7 @@ void KeyboardTest::keysWaitForAPersonsChoice() {
     StartAndAwaitThrow();
     m_random->Faces({1, 2, 3, 4, 5, 6});
     Press(Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(w.game().AwaitingPerson() && !w.StepPending(), kPlayTimeout);
+    QVERIFY(PlayUntil([&] { return w.game().AwaitingPerson() && !StepPending(); }));
     QVERIFY(Find<QPushButton>("cmdSAIFURU")->isEnabled());
     QCOMPARE(SlotNames("picSAI")[0], QString("サイコロ1: １の目"));
     const QStringList straight = Observed();
@@ -202,9 +199,8 @@ void KeyboardTest::keysWaitForAPersonsChoice() {
     m_random->Faces({2, 3, 4, 6, 6, 3});
     m_random->Faces({1, 5, 3, 4, 6, 6});
     Press(Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(w.game().State().CurrentPlayer, 2, kPlayTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(Find<QLabel>("lblMESSAGE3")->text(), QString(" 150点です"),
-                              kPlayTimeout);
+    QVERIFY(PlayUntil([&] { return w.game().State().CurrentPlayer == 2; }));
+    QVERIFY(PlayUntil([this] { return Find<QLabel>("lblMESSAGE3")->text() == " 150点です"; }));
     const QStringList computers = Observed();
     pressAll();
     QCOMPARE(Observed(), computers);
@@ -223,11 +219,11 @@ void KeyboardTest::focusLeftOnTheThrowButtonStaysOffTheNameBoxes() {
     QTest::mouseClick(Find<QPushButton>("cmdSAIFURU"), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), Find<QWidget>("cmdSAIFURU"));
     m_random->Faces({2, 3, 4, 6, 6, 3});  // nor for the computer
-    QTRY_COMPARE_WITH_TIMEOUT(w.game().State().CurrentPlayer, 2, kPlayTimeout);
+    QVERIFY(PlayUntil([&] { return w.game().State().CurrentPlayer == 2; }));
     QVERIFY(!Find<QPushButton>("cmdSAIFURU")->isEnabled());
     QCOMPARE(QApplication::focusWidget(), w.centralWidget());
-    QTRY_COMPARE_WITH_TIMEOUT(w.game().State().CurrentPlayer, 1, kPlayTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>("cmdSAIFURU")->isEnabled(), kPlayTimeout);
+    QVERIFY(PlayUntil([&] { return w.game().State().CurrentPlayer == 1; }));
+    QVERIFY(PlayUntil([this] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
     ThrowAndAwaitChoice({1, 3, 3, 4, 6, 6});
     Press(Qt::Key_1);
     QCOMPARE(w.game().State().TakenCount, 1);

@@ -1,5 +1,6 @@
-// The game table as a player meets it: real widgets, real timers, a scripted
-// random source and a sound player that only remembers what it was asked.
+// The game table as a player meets it: real widgets, a scripted random
+// source, a sound player that only remembers what it was asked, and the chain
+// of play in virtual time.
 
 #include <QAction>
 #include <QApplication>
@@ -18,16 +19,16 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ComputersPace.h"
 #include "DataFiles.h"
 #include "Fonts.h"
 #include "HelpViewer.h"
+#include "PreferencesFile.h"
+#include "SEISEKI.h"
+#include "SettingsFile.h"
 #include "StatisticsKeeper.h"
 #include "TableFixture.h"
 #include "Twips.h"
 #include "dialogs/DialogTestKit.h"
-#include "dialogs/SEISEKI.h"
-#include "settings/SettingsFile.h"
 
 using namespace koroda;
 
@@ -47,6 +48,9 @@ class MessageBoxAnswerer : public QObject {
                 QAbstractButton* b = box->button(m_answer);
                 if (!b) b = box->buttons().value(0);
                 b->click();
+                // With no window manager on the test's display nothing gives
+                // the window under the box the keyboard back; one would.
+                if (QWidget* under = box->parentWidget()) under->window()->activateWindow();
             } else if (modal && modal->objectName() == "SOTEN") {
                 titles << modal->windowTitle();
                 modal->findChild<QPushButton*>("Command1")->click();
@@ -88,7 +92,8 @@ class MainFormTest : public QObject, public testing::TableFixture {
     void computerStepsKeepTheirPauses();
     void computersPaceIsChosenAndRemembered();
     void statisticsAreKeptAndShownFromTheGameMenu();
-    void aDamagedStatisticsFileIsKeptAsideWithAMessage();
+    void aStatisticsFileThatCannotBeReadSaysWhy_data();
+    void aStatisticsFileThatCannotBeReadSaysWhy();
     void clicksOnAComputersDiceChangeNothing();
     void newGameDuringAComputersShakeDropsTheOldChain();
     void playersDialogDuringAComputersTurn();
@@ -223,14 +228,15 @@ void MainFormTest::personPlaysATurnByClicks() {
     auto* stopButton = Find<QPushButton>("cmdYAMETORI");
 
     QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
-    QTRY_VERIFY(throwButton->isEnabled());
+    QVERIFY(PlayUntil([&] { return throwButton->isEnabled(); }));
     QCOMPARE(Find<QLabel>("lblMESSAGE1")->text(), QString("あなたの番です"));
     QCOMPARE(Find<QLabel>("lblMESSAGE2")->text(), QString("サイコロを振って下さい。"));
 
     m_random->Faces({3, 1, 1, 4, 1, 6});
     QTest::mouseClick(throwButton, Qt::LeftButton);
     QVERIFY(w.game().Shaking());
-    QTRY_COMPARE_WITH_TIMEOUT(Find<QLabel>("lblMESSAGE3")->text(), QString(" 1000点です"), 5000);
+    QVERIFY(PlayUntil([&] { return !StepPending(); }));
+    QCOMPARE(Find<QLabel>("lblMESSAGE3")->text(), QString(" 1000点です"));
     QVERIFY(stopButton->isEnabled());
     QVERIFY(!throwButton->isEnabled());
 
@@ -244,7 +250,8 @@ void MainFormTest::personPlaysATurnByClicks() {
 
     m_random->Faces({5, 3, 4});
     QTest::mouseClick(throwButton, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(Find<QLabel>("lblMESSAGE3")->text(), QString(" 50点です"), 5000);
+    QVERIFY(PlayUntil([&] { return !StepPending(); }));
+    QCOMPARE(Find<QLabel>("lblMESSAGE3")->text(), QString(" 50点です"));
     QCOMPARE(w.game().State().DiceToRoll, 3);
 
     // Stopping banks the 5 left on the table as well.
@@ -274,15 +281,15 @@ void MainFormTest::personPlaysToTheContinuePrompt() {
     QTest::mouseClick(gameMenu, Qt::LeftButton, {},
                       gameMenu->actionGeometry(Find<QAction>("mnuKAISI")).center());
     for (int turn = 1; turn <= 3; ++turn) {
-        QTRY_VERIFY_WITH_TIMEOUT(throwButton->isEnabled(), 10000);
+        QVERIFY(PlayUntil([&] { return throwButton->isEnabled(); }));
         m_random->Faces({1, 1, 1, 1, 1, 2});
         m_random->Faces({2, 2, 3, 3, 4, 6});
         QTest::mouseClick(throwButton, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(stopButton->isEnabled(), 5000);
+        QVERIFY(PlayUntil([&] { return stopButton->isEnabled(); }));
         QCOMPARE(Find<QLabel>("lblMESSAGE3")->text(), QString("５ぞろ目です！　 4000点！"));
         QTest::mouseClick(stopButton, Qt::LeftButton);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(answer.titles.size(), 3, 15000);
+    QVERIFY(PlayUntil([&] { return answer.titles.size() == 3; }));
     QCOMPARE(answer.titles[0], QString("Congratulation!"));
     QCOMPARE(answer.texts[0], QString("あなたが上がりです。"));
     QCOMPARE(answer.titles[1], QString("第 1回戦　終了"));
@@ -292,26 +299,26 @@ void MainFormTest::personPlaysToTheContinuePrompt() {
     QCOMPARE(Find<QListWidget>("lstTOKTEN_0")->item(2)->text(), QString(" 12000"));
     QCOMPARE(Find<QLabel>("lblSOUKEI_0")->text(), QString(" 24000"));
     QCOMPARE(Find<QLabel>("lblSOUKEI_1")->text(), QString("-24000"));
-    QVERIFY(!w.StepPending());
+    QVERIFY(!StepPending());
 }
 
 void MainFormTest::computerStepsKeepTheirPauses() {
     TwoSeats(1, 1);
     MAINFORM& w = Window();
     QList<QPair<int, qint64>> steps;
-    connect(&w, &MAINFORM::stepRun, [&steps](int asked, qint64 waited) {
+    connect(m_steps.get(), &StepTimer::stepRun, [&steps](int asked, qint64 waited) {
         steps.append({asked, waited});
     });
     // A single 1 is taken and never enough to stop; the five dice bust.
     m_random->Faces({1, 2, 3, 4, 6, 6});
     m_random->Faces({2, 3, 4, 6, 6});
     w.game().StartGame();
-    QTRY_COMPARE_WITH_TIMEOUT(w.game().State().CurrentPlayer, 2, 15000);
+    QVERIFY(PlayUntil([&] { return w.game().State().CurrentPlayer == 2; }));
     QVERIFY(steps.size() > 30);
+    // Each step waits what it asked for (how precisely a real clock keeps
+    // to it is step_timer_test's).
     for (const auto& [asked, waited] : steps) {
-        QVERIFY2(waited >= asked,
-                 qPrintable(QString("%1 ms step ran after %2 ms").arg(asked).arg(waited)));
-        QVERIFY2(waited <= asked + 250,
+        QVERIFY2(waited == asked,
                  qPrintable(QString("%1 ms step ran after %2 ms").arg(asked).arg(waited)));
     }
     QCOMPARE(Find<QLabel>("lblMESSAGE3")->text(), QString("ポカです！　 0点"));
@@ -320,9 +327,9 @@ void MainFormTest::computerStepsKeepTheirPauses() {
 void MainFormTest::computersPaceIsChosenAndRemembered() {
     Seats({2, 0});
     // A pace this program never wrote plays at the standard pace.
-    QVERIFY(QDir().mkpath(QFileInfo(ComputersPaceFile()).absolutePath()));
+    QVERIFY(QDir().mkpath(QFileInfo(PreferencesFile::DefaultPath()).absolutePath()));
     {
-        QFile stored(ComputersPaceFile());
+        QFile stored(PreferencesFile::DefaultPath());
         QVERIFY(stored.open(QIODevice::WriteOnly));
         stored.write("[computers]\npace=warp\n\x01\xff");
     }
@@ -344,11 +351,11 @@ void MainFormTest::computersPaceIsChosenAndRemembered() {
     QVERIFY(paces[2]->isChecked());
     QVERIFY(!paces[0]->isChecked());
     QList<int> asked;
-    connect(&w, &MAINFORM::stepRun, [&asked](int ms, qint64) { asked.append(ms); });
+    connect(m_steps.get(), &StepTimer::stepRun, [&asked](int ms, qint64) { asked.append(ms); });
     // The computer banks 1050 at once; then the person's turn opens.
     m_random->Faces({1, 1, 1, 5, 3, 4});
     w.game().StartGame();
-    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>("cmdSAIFURU")->isEnabled(), 5000);
+    QVERIFY(PlayUntil([&] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
     QList<int> want = {105, 130, 107};
     for (int tick = 0; tick < 12; ++tick) want << 25;
     want << 106 << 125 << 419;
@@ -371,18 +378,14 @@ void MainFormTest::statisticsAreKeptAndShownFromTheGameMenu() {
     MAINFORM& w = Window();
     MessageBoxAnswerer answer(QMessageBox::No);
     w.game().StartGame();
-    QTRY_VERIFY(Find<QPushButton>("cmdSAIFURU")->isEnabled());
-    // あなた has 9000 already and goes out with 4000 more; 並野凡太 busts.
-    w.game().MutableState().RoundScore[1] = 9000;
-    w.game().MutableState().History[1] = {"  9000"};
-    m_random->Faces({1, 1, 1, 1, 1, 2});
-    m_random->Faces({2, 2, 3, 3, 4, 6});
+    QVERIFY(PlayUntil([&] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
+    FirstAboutToGoOut();
     Find<QPushButton>("cmdSAIFURU")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>("cmdYAMETORI")->isEnabled(), 5000);
+    QVERIFY(PlayUntil([&] { return Find<QPushButton>("cmdYAMETORI")->isEnabled(); }));
     Find<QPushButton>("cmdYAMETORI")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>("cmdSAIFURU")->isEnabled(), 5000);
+    QVERIFY(PlayUntil([&] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
     Find<QPushButton>("cmdSAIFURU")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(answer.titles.size(), 3, 10000);
+    QVERIFY(PlayUntil([&] { return answer.titles.size() == 3; }));
     QCOMPARE(answer.titles[1], QString("第 1回戦　終了"));
 
     // Kept at the end of the round, before the continue prompt.
@@ -394,7 +397,7 @@ void MainFormTest::statisticsAreKeptAndShownFromTheGameMenu() {
     QCOMPARE(saved->at("あなた").roundsWon, 1);
     QCOMPARE(saved->at("あなた").bestTurn, std::optional<std::int64_t>(4000));
     QCOMPARE(saved->at("並野凡太").pokas, 1);
-    QCOMPARE(*saved, w.statistics().Table());
+    QCOMPARE(*saved, m_statistics->Table());
 
     // The window opens from the game menu, after the score history, and holds
     // the chain of play while it shows.
@@ -404,45 +407,78 @@ void MainFormTest::statisticsAreKeptAndShownFromTheGameMenu() {
     Seats({1, 1});
     LoadSettings(m_settings);
     w.game().StartGame();
-    QVERIFY(w.StepPending());
+    QVERIFY(StepPending());
     int stepsWhileOpen = -1;
     int rows = -1;
-    QSignalSpy steps(&w, &MAINFORM::stepRun);
+    QSignalSpy steps(m_steps.get(), &StepTimer::stepRun);
     testing::WhileModal<SEISEKI>([&] { game[3]->trigger(); },
                                  [&](SEISEKI* window) {
                                      rows =
                                          window->findChild<QTableWidget*>("grdSEISEKI")->rowCount();
-                                     QTest::qWait(600);
+                                     m_clock.Advance(600);
                                      stepsWhileOpen = static_cast<int>(steps.count());
                                  });
     QCOMPARE(rows, 2);
     QCOMPARE(stepsWhileOpen, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(steps.count() > 0, 3000);
+    QVERIFY(PlayUntil([&] { return steps.count() > 0; }));
 }
 
-void MainFormTest::aDamagedStatisticsFileIsKeptAsideWithAMessage() {
+void MainFormTest::aStatisticsFileThatCannotBeReadSaysWhy_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("damaged") << "damaged"
+                             << "壊れていた";
+    QTest::newRow("too large") << "too large"
+                               << "大きすぎる";
+    QTest::newRow("not a file") << "folder"
+                                << "読めませんでした";
+}
+
+// Each says what is wrong with the file; a damaged one is kept aside and the
+// statistics start afresh, the others are left exactly as they are.
+void MainFormTest::aStatisticsFileThatCannotBeReadSaysWhy() {
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
     const QString path = StatisticsFile::DefaultPath();
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    {
-        QFile damaged(path);
-        QVERIFY(damaged.open(QIODevice::WriteOnly));
-        damaged.write("{\"format\": \"koroda-statistics\", \"vers");
+    const QString folder = QFileInfo(path).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    if (kind == "folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(FormatStatistics({{"前の名前", {}}}));
+        if (kind == "damaged") file.resize(file.size() / 2);
+        // Sparse, so that the test stays fast.
+        if (kind == "too large") QVERIFY(file.resize(kStatisticsFileMaxBytes + 1));
     }
     MessageBoxAnswerer answer(QMessageBox::Ok);
     MAINFORM& w = Window();
     QTRY_COMPARE(answer.texts.size(), 1);
     QCOMPARE(answer.titles[0], QString("成績"));
-    QVERIFY(answer.texts[0].contains("壊れていた"));
-    QVERIFY(w.statistics().Table().empty());
-    const QStringList aside =
-        QDir(QFileInfo(path).absolutePath()).entryList({"statistics.json.bad-*"}, QDir::Files);
-    QCOMPARE(aside.size(), 1);
-    QVERIFY(answer.texts[0].contains(aside[0]));
-    // The game goes on, and the fresh table is written at exit.
+    QVERIFY2(answer.texts[0].contains(says), qPrintable(answer.texts[0]));
+    for (const QString& other :
+         {QString("壊れていた"), QString("大きすぎる"), QString("読めませんでした")}) {
+        if (other != says) QVERIFY2(!answer.texts[0].contains(other), qPrintable(answer.texts[0]));
+    }
+    QVERIFY(m_statistics->Table().empty());
+    const QStringList aside = QDir(folder).entryList({"statistics.json.bad-*"}, QDir::Files);
+    // The game goes on; at exit nothing more is said of the file.
     w.close();
-    QFile fresh(path);
-    QVERIFY(fresh.open(QIODevice::ReadOnly));
-    QCOMPARE(ParseStatistics(fresh.readAll()), std::optional<StatisticsTable>(StatisticsTable{}));
+    QCOMPARE(answer.texts.size(), 1);
+    if (kind == "damaged") {
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(answer.texts[0].contains(aside[0]));
+        QFile fresh(path);
+        QVERIFY(fresh.open(QIODevice::ReadOnly));
+        QCOMPARE(ParseStatistics(fresh.readAll()),
+                 std::optional<StatisticsTable>(StatisticsTable{}));
+    } else {
+        QVERIFY(aside.isEmpty());
+        QVERIFY(answer.texts[0].contains(QDir::toNativeSeparators(path)));
+        if (kind == "too large") QCOMPARE(QFileInfo(path).size(), kStatisticsFileMaxBytes + 1);
+        if (kind == "folder") QVERIFY(QFileInfo(path).isDir());
+    }
 }
 
 void MainFormTest::clicksOnAComputersDiceChangeNothing() {
@@ -451,7 +487,7 @@ void MainFormTest::clicksOnAComputersDiceChangeNothing() {
     m_random->Faces({1, 5, 3, 4, 6, 6});
     w.game().StartGame();
     // Wait until the throw is on the table and the computer is about to take.
-    QTRY_COMPARE_WITH_TIMEOUT(Find<QLabel>("lblMESSAGE3")->text(), QString(" 150点です"), 5000);
+    QVERIFY(PlayUntil([&] { return Find<QLabel>("lblMESSAGE3")->text() == " 150点です"; }));
     QTest::mouseClick(Find<QWidget>("picSAI_0"), Qt::LeftButton);
     QTest::mouseClick(Find<QWidget>("picSAI_1"), Qt::LeftButton);
     QTest::keyClick(&w, Qt::Key_2);
@@ -465,18 +501,18 @@ void MainFormTest::newGameDuringAComputersShakeDropsTheOldChain() {
     TwoSeats(1, 1);
     MAINFORM& w = Window();
     QList<int> asked;
-    connect(&w, &MAINFORM::stepRun, [&asked](int ms, qint64) { asked.append(ms); });
+    connect(m_steps.get(), &StepTimer::stepRun, [&asked](int ms, qint64) { asked.append(ms); });
     w.game().StartGame();
-    QTRY_VERIFY_WITH_TIMEOUT(w.game().Shaking(), 5000);
-    QTest::qWait(250);
+    QVERIFY(PlayUntil([&] { return w.game().Shaking(); }));
+    m_clock.Advance(250);
     asked.clear();
     QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!w.game().Shaking());
-    QCOMPARE(w.CupTicks(), 0);
+    QCOMPARE(m_steps->Ticks(), 0);
     QCOMPARE(w.game().State().TurnNo, 0);
     // The new game's first step is its turn start; no tick of the old shake
     // comes before it.
-    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), 2000);
+    QVERIFY(PlayUntil([&] { return !asked.isEmpty(); }));
     QCOMPARE(asked.first(), 419);
     QCOMPARE(w.game().State().TurnNo, 1);
     QCOMPARE(Find<QLabel>("lblKAISEN")->text(), QString("第 1回戦"));
@@ -486,32 +522,32 @@ void MainFormTest::playersDialogDuringAComputersTurn() {
     TwoSeats(1, 1);
     MAINFORM& w = Window();
     w.game().StartGame();
-    QTRY_VERIFY_WITH_TIMEOUT(w.game().Shaking(), 5000);
+    QVERIFY(PlayUntil([&] { return w.game().Shaking(); }));
     {
         // Cancelled: the chain waited while the dialog was up and goes on.
         MessageBoxAnswerer answer(QMessageBox::Cancel);
         Find<QAction>("mnuNINZU")->trigger();
         QCOMPARE(answer.titles, QStringList{"プレーヤーの設定"});
-        QVERIFY(w.StepPending());
+        QVERIFY(StepPending());
         QCOMPARE(Find<QLabel>("lblMESSAGE2")->text(), QString("サイコロを振ります。"));
-        QTRY_VERIFY_WITH_TIMEOUT(!w.game().Shaking(), 5000);
+        QVERIFY(PlayUntil([&] { return !w.game().Shaking(); }));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(w.game().Shaking(), 15000);
+    QVERIFY(PlayUntil([&] { return w.game().Shaking(); }));
     {
         // Confirmed: the turn display is cleared and nothing runs on.
         MessageBoxAnswerer answer(QMessageBox::Ok);
         Find<QAction>("mnuNINZU")->trigger();
         QCOMPARE(answer.titles, QStringList{"プレーヤーの設定"});
     }
-    QVERIFY(!w.StepPending());
+    QVERIFY(!StepPending());
     QVERIFY(!w.game().Shaking());
     QVERIFY(Find<QLabel>("lblMESSAGE1")->text().isEmpty());
     QVERIFY(Find<QLabel>("lblMESSAGE2")->text().isEmpty());
     QVERIFY(!Find<QPushButton>("cmdSAIFURU")->isEnabled());
     const auto turn = w.game().State().TurnNo;
-    QTest::qWait(1500);
+    m_clock.Advance(1500);
     QCOMPARE(w.game().State().TurnNo, turn);
-    QVERIFY(!w.StepPending());
+    QVERIFY(!StepPending());
 }
 
 void MainFormTest::soundMenuTogglesAndSilencesThrows() {
@@ -528,10 +564,10 @@ void MainFormTest::soundMenuTogglesAndSilencesThrows() {
     sound->trigger();
 
     w.game().StartGame();
-    QTRY_VERIFY(Find<QPushButton>("cmdSAIFURU")->isEnabled());
+    QVERIFY(PlayUntil([&] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
     m_random->Faces({2, 2, 3, 3, 4, 6});
     QTest::mouseClick(Find<QPushButton>("cmdSAIFURU"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!Find<QLabel>("lblMESSAGE3")->text().isEmpty(), 5000);
+    QVERIFY(PlayUntil([&] { return !Find<QLabel>("lblMESSAGE3")->text().isEmpty(); }));
     QVERIFY2(m_sound.played.isEmpty(), qPrintable(m_sound.played.join(',')));
 }
 
@@ -541,16 +577,16 @@ void MainFormTest::enterPressesThrowOnlyWhenEnabled() {
     w.activateWindow();
     QTest::keyClick(&w, Qt::Key_Return);
     QVERIFY(!w.game().Shaking());
-    QVERIFY(!w.StepPending());
+    QVERIFY(!StepPending());
     w.game().StartGame();
-    QTRY_VERIFY(Find<QPushButton>("cmdSAIFURU")->isEnabled());
+    QVERIFY(PlayUntil([&] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
     m_random->Faces({2, 2, 3, 3, 4, 6});
     QTest::keyClick(&w, Qt::Key_Return);
     QVERIFY(w.game().Shaking());
     // A second press during the shake changes nothing.
     QTest::keyClick(&w, Qt::Key_Return);
     QVERIFY(w.game().Shaking());
-    QTRY_VERIFY_WITH_TIMEOUT(!w.game().Shaking(), 5000);
+    QVERIFY(PlayUntil([&] { return !w.game().Shaking(); }));
     QVERIFY(m_random->fractions.empty());
 }
 
@@ -578,7 +614,7 @@ void MainFormTest::helpOpensBesideTheGameOrSaysItIsMissing() {
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     // The game goes on beside it.
     w.game().StartGame();
-    QTRY_VERIFY(w.game().State().TurnNo == 1);
+    QVERIFY(PlayUntil([&] { return w.game().State().TurnNo == 1; }));
 }
 
 void MainFormTest::closingWritesTheSettingsFile() {
@@ -586,9 +622,9 @@ void MainFormTest::closingWritesTheSettingsFile() {
     QVERIFY(!QFile::exists("KORODA.INI"));
     Find<QAction>("mnuSOUND")->trigger();
     w.game().StartGame();
-    QVERIFY(w.StepPending());
+    QVERIFY(StepPending());
     w.close();
-    QVERIFY(!w.StepPending());
+    QVERIFY(!StepPending());
     QFile ini("KORODA.INI");
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QByteArray bytes = ini.readAll();

@@ -103,7 +103,7 @@ void StrategyBoardTest::followsAPersonsTurn() {
     const TurnValues values(0, TurnPlayer::Expert, false);
 
     w.StartGameCommand();
-    QTRY_VERIFY(throwButton->isEnabled());
+    QVERIFY(PlayUntil([&] { return throwButton->isEnabled(); }));
     QTRY_COMPARE(Line(board, "lblSAI"), QString("振るサイコロ：6個"));
     QCOMPARE(Line(board, "lblTEBAN"), QString("あなたの番です"));
     QCOMPARE(Line(board, "lblPOKA"), QString("点にならない確率：2.31%"));
@@ -115,7 +115,7 @@ void StrategyBoardTest::followsAPersonsTurn() {
     // 1, 5, 2, 2, 3, 4 scores 150: too little to open with.
     m_random->Faces({1, 5, 2, 2, 3, 4});
     QTest::mouseClick(throwButton, Qt::LeftButton);
-    QTRY_VERIFY(stopButton->isEnabled());
+    QVERIFY(PlayUntil([&] { return stopButton->isEnabled(); }));
     QTRY_COMPARE(Line(board, "lblYAME"),
                  QString("やめて取る： 150点（500点未満なのでまだ取れません）"));
     QCOMPARE(Line(board, "lblSAI"), QString("振るサイコロ：取った残り（いま6個）"));
@@ -159,10 +159,10 @@ void StrategyBoardTest::showsOnlyTheResultOfAComputersTurn() {
     // has not opened is a Poka.
     m_random->Faces({2, 2, 3, 3, 4, 6});
     w.StartGameCommand();
-    QTRY_COMPARE(Line(board, "lblTEBAN"), QString("あなたの番です（コンピュータ）"));
+    QVERIFY(PlayUntil([&] { return Line(board, "lblTEBAN") == "あなたの番です（コンピュータ）"; }));
     QCOMPARE(Line(board, "lblSAI"), QString());
     QCOMPARE(Line(board, "lblMEIJIN"), QString());
-    QTRY_VERIFY(Find<QPushButton>("cmdSAIFURU")->isEnabled());
+    QVERIFY(PlayUntil([this] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
     QTRY_COMPARE(Line(board, "lblKEKKA"), QString("あなた：ポカでした"));
     QCOMPARE(board->findChild<QLabel*>("lblKEKKA")->accessibleName(),
              QString("直前の結果: あなた：ポカでした"));
@@ -178,20 +178,20 @@ void StrategyBoardTest::openingOrClosingChangesNothingInTheGame() {
     MAINFORM& w = Window();
     m_random->Faces({2, 2, 3, 3, 4, 6});  // the computer's turn ends in a Poka
     w.StartGameCommand();
-    QTRY_VERIFY(w.StepPending() && w.game().State().TurnNo == 1);
+    QVERIFY(PlayUntil([&] { return StepPending() && w.game().State().TurnNo == 1; }));
     const std::uint32_t generation = w.game().Generation();
     const GameState before = w.game().State();
     OpenBoard();
-    QVERIFY(w.StepPending());
+    QVERIFY(StepPending());
     MenuEntry()->trigger();
-    QVERIFY(w.StepPending());
+    QVERIFY(StepPending());
     QCOMPARE(w.game().Generation(), generation);
     QCOMPARE(w.game().State().TurnSubtotal, before.TurnSubtotal);
     QCOMPARE(w.game().State().DieValue, before.DieValue);
     QCOMPARE(w.game().State().TakenCount, before.TakenCount);
 
     // The computer plays on to the person's turn.
-    QTRY_VERIFY_WITH_TIMEOUT(w.game().AwaitingPerson(), 20000);
+    QVERIFY(PlayUntil([&] { return w.game().AwaitingPerson(); }));
     const GameState waiting = w.game().State();
     // Opened in the middle of a turn, it shows the turn at once.
     SAKUSEN* board = OpenBoard();
@@ -199,7 +199,7 @@ void StrategyBoardTest::openingOrClosingChangesNothingInTheGame() {
     QTest::qWait(50);
     MenuEntry()->trigger();
     QVERIFY(w.game().AwaitingPerson());
-    QVERIFY(!w.StepPending());
+    QVERIFY(!StepPending());
     QVERIFY(Find<QPushButton>("cmdSAIFURU")->isEnabled());
     QCOMPARE(w.game().Generation(), generation);
     QCOMPARE(w.game().State().TurnNo, waiting.TurnNo);

@@ -17,9 +17,9 @@
 #include "Fonts.h"
 #include "NumText.h"
 #include "RollJudging.h"
+#include "SOTEN.h"
 #include "TableFixture.h"
 #include "Twips.h"
-#include "dialogs/SOTEN.h"
 
 using namespace koroda;
 
@@ -154,9 +154,9 @@ void TextsTest::everyTextOfPlayIsShownWholeInItsLabel() {
     const std::string cell = NumberCell(std::numeric_limits<std::int64_t>::min(), 10);
     for (int i = 0; i < 4; ++i) {
         auto* seatTotal = Find<QLabel>(QStringLiteral("lblSOUKEI_%1").arg(i));
-        w.SetSeatText(SeatText::Total, i, total);
+        w.SetSeatText(SeatText::Total, i + 1, total);
         CheckShownWhole(seatTotal, Q(total), seatTotal->x() + Px(1455));
-        w.SetSeatText(SeatText::ColumnHead, i, head);
+        w.SetSeatText(SeatText::ColumnHead, i + 1, head);
         CheckShownWhole(soten->findChild<QLabel*>(QStringLiteral("lblNAME_%1").arg(i)), Q(head));
     }
     const std::string totals = cell + " " + cell + " " + cell + " " + cell;
@@ -177,7 +177,7 @@ void TextsTest::namesAreShownAsTyped() {
     MAINFORM& w = Window();
     w.StartGameCommand();
     auto* message1 = Find<QLabel>("lblMESSAGE1");
-    QTRY_COMPARE(message1->text(), QString("<b>A</b>の番です"));
+    QVERIFY(PlayUntil([&] { return message1->text() == "<b>A</b>の番です"; }));
     QVERIFY(ShowsTheCharacters(message1));
     auto* order = Find<QLabel>("lblJUNBAN");
     QCOMPARE(order->text(), QString("<b>A</b>，<img src=x>，<i>C</i>&amp;，<font color=red>D"));

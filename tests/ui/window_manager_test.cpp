@@ -1,4 +1,4 @@
-// The windows as a window manager shows them: run by run-under-openbox.sh on
+// The windows as a window manager shows them: run by run-on-display.sh on
 // a display of its own, with openbox putting frames around the windows. What
 // is checked is what openbox reads and draws: the title property, and the
 // frame window on the screen.
@@ -114,7 +114,7 @@ class WindowManagerTest : public QObject, public testing::TableFixture {
         InstallFontSubstitutions();
         IdentifyProgram();
         if (!Connection() || Property(Root(), "_NET_SUPPORTING_WM_CHECK").isEmpty()) {
-            QSKIP("no window manager on this display: run me through run-under-openbox.sh");
+            QSKIP("no window manager on this display: run me through run-on-display.sh --openbox");
         }
     }
     void init() { SetUpTable(); }

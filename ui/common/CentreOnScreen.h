@@ -11,4 +11,10 @@ namespace koroda {
 // the window appears it is set right if its own frame differs.
 void CentreOnScreen(QWidget* window);
 
+// A window that is of use only beside another (the strategy board beside
+// the table) opens there where the screen has room: to the right, the left,
+// below or above, level with it and pulled back onto the screen. Where the
+// screen has no room it stays where it was put (centred, like every other).
+void PlaceBeside(QWidget* window, const QWidget* other);
+
 }  // namespace koroda

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <array>
 
-#include "settings/Settings.h"
+#include "Settings.h"
 
 class QLabel;
 class QPushButton;

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <array>
 
-#include "settings/Settings.h"
+#include "Settings.h"
 
 class QComboBox;
 class QPushButton;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "settings/SettingsFile.h"
+#include "SettingsFile.h"
 
 namespace koroda {
 

@@ -10,9 +10,10 @@ bool ScoreHistoryFeed::SetText(Text element, const std::string& text) {
     return true;
 }
 
-bool ScoreHistoryFeed::SetSeatText(SeatText element, int index, const std::string& text) {
+bool ScoreHistoryFeed::SetSeatText(SeatText element, int seat, const std::string& text) {
     if (element != SeatText::ColumnHead) return false;
-    m_window.SetColumnHead(index, QString::fromStdString(text));
+    // lblNAME(0..3): seat 1 heads the first column.
+    m_window.SetColumnHead(seat - 1, QString::fromStdString(text));
     return true;
 }
 

@@ -17,7 +17,7 @@ class ScoreHistoryFeed {
 
     // Each passes the write on when it is the window's, and says whether it was.
     bool SetText(Text element, const std::string& text);
-    bool SetSeatText(SeatText element, int index, const std::string& text);
+    bool SetSeatText(SeatText element, int seat, const std::string& text);
     bool ClearList(List list);
     bool AppendToList(List list, const std::string& entry);
 

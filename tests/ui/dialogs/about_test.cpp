@@ -11,17 +11,12 @@
 
 #include "DialogTestKit.h"
 #include "Pictures.h"
-#include "SoundPlayer.h"
+#include "RecordingSound.h"
 
 using namespace koroda;
 using namespace koroda::testing;
 
 namespace {
-class RecordingSound : public SoundPlayer {
-  public:
-    void Play(const QString& name) override { played << name; }
-    QStringList played;
-};
 
 struct Shown {
     QList<int> faces;

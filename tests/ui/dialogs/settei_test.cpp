@@ -15,7 +15,7 @@
 
 #include "DialogTestKit.h"
 #include "KeepableName.h"
-#include "settings/SettingsFile.h"
+#include "SettingsFile.h"
 
 using namespace koroda;
 using namespace koroda::testing;

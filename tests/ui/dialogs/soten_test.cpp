@@ -27,16 +27,16 @@ class ScoreHistoryBoard : public RecordingBoard {
         RecordingBoard::SetText(element, text);
         m_feed.SetText(element, text);
     }
-    void SetSeatText(SeatText element, int index, const std::string& text) override {
-        RecordingBoard::SetSeatText(element, index, text);
-        m_feed.SetSeatText(element, index, text);
+    void SetSeatText(SeatText element, int seat, const std::string& text) override {
+        RecordingBoard::SetSeatText(element, seat, text);
+        m_feed.SetSeatText(element, seat, text);
     }
-    void ClearList(List list, int index) override {
-        RecordingBoard::ClearList(list, index);
+    void ClearList(List list, int seat) override {
+        RecordingBoard::ClearList(list, seat);
         m_feed.ClearList(list);
     }
-    void AppendToList(List list, int index, const std::string& entry) override {
-        RecordingBoard::AppendToList(list, index, entry);
+    void AppendToList(List list, int seat, const std::string& entry) override {
+        RecordingBoard::AppendToList(list, seat, entry);
         m_feed.AppendToList(list, entry);
     }
 
