@@ -80,7 +80,7 @@ TEST(Soak, TheSameSeedPlaysTheSameGame) {
 
 // Headless play keeps its steps in the game and runs them in a loop of its
 // own; the chain is the very one the silent board would run step by step,
-// at the same table time.
+// at the same table time, at whatever pace the computers play.
 TEST(Soak, StepsKeptInTheGameRunTheBoardsChain) {
     struct Count final : GameEvents {
         std::uint64_t throws = 0;
@@ -95,7 +95,7 @@ TEST(Soak, StepsKeptInTheGameRunTheBoardsChain) {
         std::int64_t points = 0;
         std::array<std::int64_t, 5> totals{};
     };
-    auto play = [](bool here) {
+    auto play = [](bool here, Pace pace) {
         Settings settings = Settings::Defaults();
         settings.PlayerCount = 3;
         settings.SoundOn = kFalse;
@@ -104,6 +104,7 @@ TEST(Soak, StepsKeptInTheGameRunTheBoardsChain) {
         SilentBoard board;
         SeededRandom random(42);
         Game game(board, settings, random);
+        game.SetPace(pace);
         Count count;
         game.AddListener(&count);
         board.onAsk = [&] { return game.State().RoundNo < 200; };
@@ -122,14 +123,23 @@ TEST(Soak, StepsKeptInTheGameRunTheBoardsChain) {
         p.totals = game.State().GameTotal;
         return p;
     };
-    const Played byBoard = play(false);
-    const Played here = play(true);
-    EXPECT_EQ(here.steps, byBoard.steps);
-    EXPECT_EQ(here.ms, byBoard.ms);
-    EXPECT_EQ(here.throws, byBoard.throws);
-    EXPECT_EQ(here.points, byBoard.points);
-    EXPECT_EQ(here.totals, byBoard.totals);
-    EXPECT_GT(here.throws, 10000u);
+    std::int64_t standardMs = 0;
+    for (const Pace pace : {Pace::Standard, Pace::Fast, Pace::Fastest}) {
+        SCOPED_TRACE(InfoOf(pace).key);
+        const Played byBoard = play(false, pace);
+        const Played here = play(true, pace);
+        EXPECT_EQ(here.steps, byBoard.steps);
+        EXPECT_EQ(here.ms, byBoard.ms);
+        EXPECT_EQ(here.throws, byBoard.throws);
+        EXPECT_EQ(here.points, byBoard.points);
+        EXPECT_EQ(here.totals, byBoard.totals);
+        EXPECT_GT(here.throws, 10000u);
+        // The same game, at the table in a half or a quarter of the time.
+        if (pace == Pace::Standard) standardMs = here.ms;
+        EXPECT_NEAR(static_cast<double>(here.ms),
+                    static_cast<double>(standardMs) / InfoOf(pace).divisor,
+                    0.01 * static_cast<double>(standardMs));
+    }
 }
 
 // Tables merged are one table that played all their rounds: points of
