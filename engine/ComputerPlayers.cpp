@@ -52,7 +52,7 @@ void Game::AutoTakeAll() {
 
 void Game::TakeAllAfterPause() {
     TakeByTemperament(Temperament::Steady);
-    Tell(&GameEvents::DiceTaken, static_cast<int>(state_.CurrentPlayer));
+    Tell<&GameEvents::DiceTaken>(static_cast<int>(state_.CurrentPlayer));
     DecideSteady();
 }
 
@@ -65,7 +65,7 @@ void Game::TakeMinimumAfterPause() {
     // The move's points are what RollTaken holds after it.
     s.RollTaken = 0;
     TakeByTemperament(Temperament::Normal);
-    Tell(&GameEvents::DiceTaken, static_cast<int>(s.CurrentPlayer));
+    Tell<&GameEvents::DiceTaken>(static_cast<int>(s.CurrentPlayer));
     if (settings_.PlayKind[s.CurrentPlayer] == AutoNormal) {
         DecideNormal();
     } else {
@@ -76,20 +76,29 @@ void Game::TakeMinimumAfterPause() {
 void Game::TakeByTemperament(Temperament temperament) {
     GameState& s = state_;
     const PackedThrow& thrown = Thrown();
-    const TableTake& take = RollEntryOf(thrown.counts).take[static_cast<std::size_t>(temperament)];
+    const TableTake& take = ThrownEntry().take[static_cast<std::size_t>(temperament)];
     if (shows_) {
         ApplyTakeSteps(take, thrown, temperament);
         return;
     }
     // A board that shows nothing sees only the dice leave the table, so the
-    // move's points and dice go in at once rather than step by step, and its
-    // row is the throw's without them, worked out without a branch: how
-    // many dice a move takes changes from throw to throw.
+    // move's points and dice go in at once rather than step by step.
     AddTakenPoints(take.points);
-    const std::array<int, 6>& kept = kKeptSlots[take.PositionsIn(thrown)];
+    const std::uint8_t taken = take.PositionsIn(thrown);
+    if (stepsHere_) {
+        emptySlots_ |= taken;
+    } else {
+        ShowRowWithout(taken);
+    }
+    s.TakenCount = static_cast<std::int16_t>(s.TakenCount + take.dice);
+}
+
+void Game::ShowRowWithout(std::uint8_t taken) {
+    // The throw's row without them, worked out without a branch: how many
+    // dice a move takes changes from throw to throw.
+    const std::array<int, 6>& kept = kKeptSlots[taken];
     for (std::size_t slot = 0; slot < 6; ++slot) thrownRow_[slot] &= kept[slot];
     board_.ShowDice(DieRow::picSAI, thrownRow_);
-    s.TakenCount = static_cast<std::int16_t>(s.TakenCount + take.dice);
 }
 
 void Game::ApplyTakeSteps(const TableTake& take, const PackedThrow& thrown,
@@ -149,7 +158,7 @@ void Game::PolicyMoveAfterPause() {
     const PolicyMove move = policy->Choose(s, settings_);
     ApplyTake(move.take);
     policyStops_ = move.stop;
-    Tell(&GameEvents::DiceTaken, static_cast<int>(s.CurrentPlayer));
+    Tell<&GameEvents::DiceTaken>(static_cast<int>(s.CurrentPlayer));
     Later(state_.CurrentPlayer, kDecidePause, &Game::PolicyDecideAfterPause);
 }
 

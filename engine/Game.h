@@ -59,9 +59,11 @@ class Game {
 
     // Headless play: the game keeps its pending step itself instead of
     // asking the board to run it, and RunNextStep runs it; a pause or the
-    // shake only adds its length to TableTime. For a board that shows
-    // nothing and waits for nothing, whose owner plays the chain in a loop
-    // of its own. Chosen before the game starts.
+    // shake only adds its length to TableTime. The thrown dice stay in the
+    // game too: the board is not told them, and is never asked which of
+    // its slots are empty. For a board that shows nothing and waits for
+    // nothing, whose owner plays the chain in a loop of its own. Chosen
+    // before the game starts.
     void KeepStepsHere() { stepsHere_ = true; }
     // Runs the step kept here, if any; false when none was left.
     bool RunNextStep() {
@@ -173,14 +175,23 @@ class Game {
     void Inform(const char* text, Icon icon, const char* title);
     void SetEnabled(Button button, bool enabled);
     void Await(Phase what);
-    template <typename Event, typename... Args>
-    void Tell(Event event, Args... args) {
-        for (GameEvents* listener : listeners_) (listener->*event)(args...);
+    template <auto Event, typename... Args>
+    void Tell(Args... args) {
+        constexpr unsigned kind = kKindOf<Event>;
+        static_assert(kind != 0, "an event of GameEvents");
+        if ((heard_ & kind) == 0) return;
+        for (GameEvents* listener : listeners_) {
+            if (listener->Hears() & kind) (listener->*Event)(args...);
+        }
     }
     void EmptyDice(DieRow row) {
         // The tray is only ever looked at; the thrown dice are read back.
         static constexpr std::array<int, 6> kEmpty{};
-        if (shows_ || row == DieRow::picSAI) board_.ShowDice(row, kEmpty);
+        if (stepsHere_ && row == DieRow::picSAI) {
+            emptySlots_ = 0x3F;
+        } else if (shows_ || row == DieRow::picSAI) {
+            board_.ShowDice(row, kEmpty);
+        }
     }
     void TakeDie(int position);
     void AddTakenPoints(int points);
@@ -198,8 +209,12 @@ class Game {
     void RollDiceAfterPause();
     void ShakeDone();
     void JudgeRollSecondFanfare();
-    // JudgeRoll on the dice packed in `thrown`.
-    void Judge(const PackedThrow& thrown);
+    // JudgeRoll on the dice packed in `thrown`, whose entry in the table is
+    // `entry`; the packing is handed over in registers rather than read back
+    // from where the throw was just packed.
+    void Judge(PackedThrow thrown, const RollEntry& entry);
+    // Judge on the dice in play, packed afresh if they have changed.
+    void JudgeThrown();
     void HandOver();
     // Out of line: an all-through and its penalty are the rarer way on, and
     // their message box would weigh on the common ones.
@@ -213,8 +228,18 @@ class Game {
     // The dice in play packed: a throw is packed as it lands, and judging
     // it and the move that follows read the same packing.
     const PackedThrow& Thrown() { return thrown_.Of(state_.DieValue, state_.DiceToRoll); }
+    // Their entry in the table, once Thrown() has checked them.
+    const RollEntry& ThrownEntry() const { return thrown_.Entry(); }
     // thrownRow_ from the dice in play.
     void RowFromDice();
+    // The dice just thrown to a board that shows nothing, or, with the steps
+    // kept here, to the game's own record of the empty slots.
+    void ShowThrownRow();
+    [[gnu::noinline]] void ShowThrownRowOnBoard();
+    // emptySlots_ for the dice in play: the slots beyond them.
+    void NoteThrownSlots();
+    // thrownRow_ without the dice at `taken`, to a board that shows nothing.
+    [[gnu::noinline]] void ShowRowWithout(std::uint8_t taken);
     void ApplyTake(const DiceTake& take);
     // A temperament's move step by step, for a board that shows it.
     [[gnu::noinline]] void ApplyTakeSteps(const TableTake& take, const PackedThrow& thrown,
@@ -238,8 +263,16 @@ class Game {
     // The row of thrown dice as a board that shows nothing was last given
     // it, or would have been for the dice in play.
     std::array<int, 6> thrownRow_{};
+    // With the steps kept here, the thrown-dice slots that are empty (bit s
+    // for slot s), in place of the board's.
+    std::uint8_t emptySlots_ = 0x3F;
+    // A fair throw's fractions from a source with no stream of its own, kept
+    // here rather than on the stack of every throw, which would have to be
+    // guarded.
+    std::array<double, 6> fractions_{};
 
     std::vector<GameEvents*> listeners_;
+    unsigned heard_ = 0;  // the kinds some listener hears
     std::array<SeatPolicy*, kSeats + 1> policies_{};
     bool policyStops_ = false;
     std::uint32_t generation_ = 0;

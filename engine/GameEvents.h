@@ -21,7 +21,24 @@ enum class TurnEnd {
 
 class GameEvents {
   public:
+    // The kinds of event, each a bit of the set a listener hears.
+    enum Kind : unsigned {
+        kGameStarted = 1u << 0,
+        kRoundStarted = 1u << 1,
+        kTurnStarted = 1u << 2,
+        kThrowJudged = 1u << 3,
+        kDiceTaken = 1u << 4,
+        kAwaitingPerson = 1u << 5,
+        kTurnEnded = 1u << 6,
+        kRoundSettled = 1u << 7,
+        kPlayStopped = 1u << 8,
+        kEveryKind = (1u << 9) - 1,
+    };
+    // A listener that hears only some kinds says which, and is told of no
+    // others: headless play tells of millions of events a second.
+    explicit GameEvents(unsigned hears = kEveryKind) : hears_(hears) {}
     virtual ~GameEvents() = default;
+    unsigned Hears() const { return hears_; }
 
     // StartGame has reset the totals; round 1 starts next.
     virtual void GameStarted() {}
@@ -47,6 +64,31 @@ class GameEvents {
     // Play has stopped with no turn going on: No at the continue prompt, or
     // a confirmed change of players in the middle of a game.
     virtual void PlayStopped() {}
+
+  private:
+    unsigned hears_;
 };
+
+// The kind of each event, by the function that tells of it.
+template <auto Event>
+inline constexpr unsigned kKindOf = 0;
+template <>
+inline constexpr unsigned kKindOf<&GameEvents::GameStarted> = GameEvents::kGameStarted;
+template <>
+inline constexpr unsigned kKindOf<&GameEvents::RoundStarted> = GameEvents::kRoundStarted;
+template <>
+inline constexpr unsigned kKindOf<&GameEvents::TurnStarted> = GameEvents::kTurnStarted;
+template <>
+inline constexpr unsigned kKindOf<&GameEvents::ThrowJudged> = GameEvents::kThrowJudged;
+template <>
+inline constexpr unsigned kKindOf<&GameEvents::DiceTaken> = GameEvents::kDiceTaken;
+template <>
+inline constexpr unsigned kKindOf<&GameEvents::AwaitingPerson> = GameEvents::kAwaitingPerson;
+template <>
+inline constexpr unsigned kKindOf<&GameEvents::TurnEnded> = GameEvents::kTurnEnded;
+template <>
+inline constexpr unsigned kKindOf<&GameEvents::RoundSettled> = GameEvents::kRoundSettled;
+template <>
+inline constexpr unsigned kKindOf<&GameEvents::PlayStopped> = GameEvents::kPlayStopped;
 
 }  // namespace koroda

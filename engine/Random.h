@@ -7,41 +7,10 @@
 
 namespace koroda {
 
-class Random {
-  public:
-    virtual ~Random() = default;
-    // Called at the start of every throw, before its first draw.
-    virtual void Reseed() = 0;
-    // A fraction in [0, 1).
-    virtual double Next() = 0;
-    // The next `count` fractions at once, as `count` calls of Next give them.
-    virtual void Fill(double* fractions, int count) {
-        for (int i = 0; i < count; ++i) fractions[i] = Next();
-    }
-};
-
 // 53 random bits make every double in [0, 1) on an even grid; never 1.0.
 constexpr double FractionOf(std::uint64_t bits) {
     return static_cast<double>(bits >> 11) * 0x1.0p-53;
 }
-
-// A draw from 1 to n: the integer part of n times a fraction, plus 1.
-constexpr int DrawFrom(double fraction, int n) {
-    return static_cast<int>(n * fraction) + 1;
-}
-inline int Draw(Random& random, int n) {
-    return DrawFrom(random.Next(), n);
-}
-
-// The program's own source: reseeded from the clock before every throw.
-class ClockRandom final : public Random {
-  public:
-    void Reseed() override;
-    double Next() override;
-
-  private:
-    std::mt19937_64 generator_;
-};
 
 // xoshiro256** (Blackman and Vigna): 256 bits of state, a period of
 // 2^256 - 1, and a few shifts and one multiplication a number. Headless play
@@ -70,10 +39,51 @@ class Xoshiro256 {
     std::array<std::uint64_t, 4> s_{};
 };
 
+class Random {
+  public:
+    virtual ~Random() = default;
+    // Called at the start of every throw, before its first draw.
+    virtual void Reseed() = 0;
+    // A fraction in [0, 1).
+    virtual double Next() = 0;
+    // The next `count` fractions at once, as `count` calls of Next give them.
+    virtual void Fill(double* fractions, int count) {
+        for (int i = 0; i < count; ++i) fractions[i] = Next();
+    }
+    // The stream every fraction comes from, for a source that is one
+    // xoshiro256** stream and never reseeds; nullptr for any other. The
+    // engine then draws a fair throw's fractions from it in line, each as
+    // Next would give it, rather than through two calls a throw.
+    Xoshiro256* Stream() const { return stream_; }
+
+  protected:
+    Xoshiro256* stream_ = nullptr;
+};
+
+// A draw from 1 to n: the integer part of n times a fraction, plus 1.
+constexpr int DrawFrom(double fraction, int n) {
+    return static_cast<int>(n * fraction) + 1;
+}
+inline int Draw(Random& random, int n) {
+    return DrawFrom(random.Next(), n);
+}
+
+// The program's own source: reseeded from the clock before every throw.
+class ClockRandom final : public Random {
+  public:
+    void Reseed() override;
+    double Next() override;
+
+  private:
+    std::mt19937_64 generator_;
+};
+
 // A seeded source that never reseeds, so that the same seed repeats a game.
 class SeededRandom final : public Random {
   public:
-    explicit SeededRandom(std::uint64_t seed) : generator_(seed) {}
+    explicit SeededRandom(std::uint64_t seed) : generator_(seed) { stream_ = &generator_; }
+    SeededRandom(const SeededRandom&) = delete;
+    SeededRandom& operator=(const SeededRandom&) = delete;
     void Reseed() override {}
     double Next() override { return FractionOf(generator_()); }
     void Fill(double* fractions, int count) override {

@@ -199,6 +199,7 @@ constinit const std::array<RollEntry, 924> kRollTable = MakeTable(MakeIndex());
 
 void PackedDice::Repack(const std::array<std::int16_t, 7>& values, int diceToRoll) {
     thrown_ = PackThrow(values, diceToRoll);
+    entry_ = &RollEntryOf(thrown_.counts);
     values_ = values;
     dice_ = static_cast<std::int16_t>(diceToRoll);
 }

@@ -111,37 +111,6 @@ inline PackedThrow PackThrow(const std::array<std::int16_t, 7>& values, int dice
     return t;
 }
 
-// A throw packed once, kept with the dice it was packed from: reading it
-// again packs afresh only where the dice have changed since, as in a state
-// prepared from outside, since comparing costs less than packing.
-class PackedDice {
-  public:
-    // The dice at positions 1..diceToRoll of `values`, packed.
-    const PackedThrow& Of(const std::array<std::int16_t, 7>& values, int diceToRoll) {
-        if (diceToRoll != dice_ || std::memcmp(&values[1], &values_[1], 6 * sizeof values[1]) != 0)
-            [[unlikely]] {
-            Repack(values, diceToRoll);
-        }
-        return thrown_;
-    }
-    // For whoever throws, as the dice land: each position's value (all six
-    // positions), then the packing of the dice thrown.
-    void Land(std::size_t position, std::int16_t value) { values_[position] = value; }
-    const PackedThrow& Landed(FaceCounts counts, std::uint64_t positions, int diceToRoll) {
-        thrown_.counts = counts;
-        thrown_.positions = positions;
-        dice_ = static_cast<std::int16_t>(diceToRoll);
-        return thrown_;
-    }
-
-  private:
-    [[gnu::cold]] void Repack(const std::array<std::int16_t, 7>& values, int diceToRoll);
-
-    PackedThrow thrown_;
-    std::array<std::int16_t, 7> values_{};
-    std::int16_t dice_ = -1;
-};
-
 // What a temperament's move sets aside: every die of `faces`, and with
 // lowestFive the 5 at the lowest position as well. setFace is the face of a
 // set of three or more taken as the move's first step, 0 when there is none.
@@ -191,10 +160,10 @@ inline const RollEntry& RollEntryOf(FaceCounts counts) {
                               detail::kRollIndex.lowRank[counts & 0x1FF]];
 }
 
-// The judgement of the dice at positions 1..diceToRoll packed in `thrown`;
-// onePokaPossible as for ClassifyRoll.
-inline Judgement JudgementOf(const PackedThrow& thrown, int diceToRoll, bool onePokaPossible) {
-    const RollEntry& e = RollEntryOf(thrown.counts);
+// The judgement of the dice at positions 1..diceToRoll packed in `thrown`,
+// whose entry in the table is `e`; onePokaPossible as for ClassifyRoll.
+inline Judgement JudgementOf(const RollEntry& e, PackedThrow thrown, int diceToRoll,
+                             bool onePokaPossible) {
     Judgement j;
     j.outcome =
         e.value == 0 && onePokaPossible && diceToRoll == 6 ? RollOutcome::OnePoka : e.outcome;
@@ -203,5 +172,43 @@ inline Judgement JudgementOf(const PackedThrow& thrown, int diceToRoll, bool one
     j.allThrough = e.allThrough;
     return j;
 }
+inline Judgement JudgementOf(PackedThrow thrown, int diceToRoll, bool onePokaPossible) {
+    return JudgementOf(RollEntryOf(thrown.counts), thrown, diceToRoll, onePokaPossible);
+}
+
+// A throw packed once, kept with the dice it was packed from: reading it
+// again packs afresh only where the dice have changed since, as in a state
+// prepared from outside, since comparing costs less than packing.
+class PackedDice {
+  public:
+    // The dice at positions 1..diceToRoll of `values`, packed; Entry() is
+    // then their entry in the table.
+    const PackedThrow& Of(const std::array<std::int16_t, 7>& values, int diceToRoll) {
+        if (diceToRoll != dice_ || std::memcmp(&values[1], &values_[1], 6 * sizeof values[1]) != 0)
+            [[unlikely]] {
+            Repack(values, diceToRoll);
+        }
+        return thrown_;
+    }
+    // For whoever throws, as the dice land: each position's value, then the
+    // packing of the dice thrown, whose entry in the table it looks up.
+    void Land(std::size_t position, std::int16_t value) { values_[position] = value; }
+    PackedThrow Landed(FaceCounts counts, std::uint64_t positions, int diceToRoll) {
+        thrown_.counts = counts;
+        thrown_.positions = positions;
+        dice_ = static_cast<std::int16_t>(diceToRoll);
+        entry_ = &RollEntryOf(counts);
+        return thrown_;
+    }
+    const RollEntry& Entry() const { return *entry_; }
+
+  private:
+    [[gnu::cold]] void Repack(const std::array<std::int16_t, 7>& values, int diceToRoll);
+
+    PackedThrow thrown_;
+    const RollEntry* entry_ = &RollEntryOf(0);
+    std::array<std::int16_t, 7> values_{};
+    std::int16_t dice_ = -1;
+};
 
 }  // namespace koroda

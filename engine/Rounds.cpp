@@ -53,7 +53,7 @@ void Game::StartGame() {
                                LeftCell(settings_.PlayerName[seat], kColumnHead));
         }
     }
-    Tell(&GameEvents::GameStarted);
+    Tell<&GameEvents::GameStarted>();
     StartRound();
 }
 
@@ -86,7 +86,7 @@ void Game::StartRound() {
     SetEnabled(Button::cmdYAMETORI, false);
     s.DiceToRoll = 6;
     s.TurnNo = 0;
-    Tell(&GameEvents::RoundStarted);
+    Tell<&GameEvents::RoundStarted>();
     NextTurn();
 }
 
@@ -122,7 +122,7 @@ void Game::SettleRound() {
             "第" + RightCell(NumText(s.RoundNo), 2) + "回戦" + JoinCells(roundCells));
         board_.SetText(Text::lblSOTEN, JoinCells(totalCells));
     }
-    Tell(&GameEvents::RoundSettled);
+    Tell<&GameEvents::RoundSettled>();
     s.RoundScore.fill(0);
 
     std::string prompt;
@@ -137,7 +137,7 @@ void Game::SettleRound() {
     } else {
         board_.ShowScoreHistory();
         ClearTurnDisplay();
-        Tell(&GameEvents::PlayStopped);
+        Tell<&GameEvents::PlayStopped>();
     }
 }
 

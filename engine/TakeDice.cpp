@@ -11,7 +11,11 @@ namespace koroda {
 
 void Game::TakeDie(int position) {
     GameState& s = state_;
-    board_.ShowDie(DieRow::picSAI, position - 1, kNoFace);
+    if (stepsHere_) {
+        emptySlots_ |= static_cast<std::uint8_t>(1u << (position - 1));
+    } else {
+        board_.ShowDie(DieRow::picSAI, position - 1, kNoFace);
+    }
     if (shows_) board_.ShowDie(DieRow::picTORI, s.TakenCount, FaceOf(s.DieValue[position]));
     s.TakenCount += 1;
 }
@@ -28,8 +32,8 @@ void Game::ClickDie(int slot) {
     if (!AwaitingChoice() || slot < 0 || slot > 5) return;
     GameState& s = state_;
     const int p = slot + 1;
-    if (board_.IsDieSlotEmpty(slot) || s.AllThrough == kTrue || s.DieScorable[p] == kFalse ||
-        p > s.DiceToRoll) {
+    const bool empty = stepsHere_ ? (emptySlots_ >> slot) & 1 : board_.IsDieSlotEmpty(slot);
+    if (empty || s.AllThrough == kTrue || s.DieScorable[p] == kFalse || p > s.DiceToRoll) {
         return;
     }
 
@@ -51,7 +55,7 @@ void Game::ClickDie(int slot) {
         AddTakenPoints(points);
         TakeDie(p);
     }
-    Tell(&GameEvents::DiceTaken, static_cast<int>(s.CurrentPlayer));
+    Tell<&GameEvents::DiceTaken>(static_cast<int>(s.CurrentPlayer));
 }
 
 }  // namespace koroda

@@ -2,6 +2,8 @@
 // after a throw is judged, the forced re-throw after an all-through, banking,
 // and the rule that decides at every turn end whether the round is over.
 
+#include <algorithm>
+
 #include "Game.h"
 #include "NumText.h"
 #include "RollTable.h"
@@ -57,15 +59,18 @@ void Game::RunPending(std::uint32_t generation) {
 
 void Game::AddListener(GameEvents* listener) {
     listeners_.push_back(listener);
+    heard_ |= listener->Hears();
 }
 
 void Game::RemoveListener(GameEvents* listener) {
     std::erase(listeners_, listener);
+    heard_ = 0;
+    for (const GameEvents* l : listeners_) heard_ |= l->Hears();
 }
 
 void Game::Await(Phase what) {
     phase_ = what;
-    Tell(&GameEvents::AwaitingPerson, static_cast<int>(state_.CurrentPlayer));
+    Tell<&GameEvents::AwaitingPerson>(static_cast<int>(state_.CurrentPlayer));
 }
 
 void Game::SetShownText(Text element, const char* text) {
@@ -112,7 +117,7 @@ void Game::ClearTurnDisplay() {
 void Game::EndGameInProgress() {
     DropChain();
     ClearTurnDisplay();
-    Tell(&GameEvents::PlayStopped);
+    Tell<&GameEvents::PlayStopped>();
 }
 
 void Game::DropChain() {
@@ -143,22 +148,31 @@ void Game::ClickStop() {
 
 int Game::SeatOfTurn(int turnNo) const {
     const int count = settings_.PlayerCount;
-    // A table has two to four seats, and a remainder by a known count is a
-    // multiplication rather than a division.
-    auto mod = [count](int x) {
-        switch (count) {
-            case 2:
-                return x % 2;
-            case 3:
-                return x % 3;
-            case 4:
-                return x % 4;
-            default:
-                return x % count;
-        }
-    };
-    const int seat = mod(state_.RoundStartOffset + mod(turnNo));
-    return seat == 0 ? count : seat;
+    const int offset = state_.RoundStartOffset;
+    if (turnNo < 0 || offset < 0) {
+        const int seat = (offset + (turnNo % count)) % count;
+        return seat == 0 ? count : seat;
+    }
+    // (offset + turnNo % count) % count in one remainder. A table has two to
+    // four seats, and a remainder by a known count is a multiplication
+    // rather than a division.
+    const unsigned x = static_cast<unsigned>(offset) + static_cast<unsigned>(turnNo);
+    unsigned seat = 0;
+    switch (count) {
+        case 2:
+            seat = x % 2u;
+            break;
+        case 3:
+            seat = x % 3u;
+            break;
+        case 4:
+            seat = x % 4u;
+            break;
+        default:
+            seat = x % static_cast<unsigned>(count);
+            break;
+    }
+    return seat == 0 ? count : static_cast<int>(seat);
 }
 
 void Game::NextTurn() {
@@ -178,7 +192,7 @@ void Game::NextTurnAfterPause() {
     s.TurnNo += 1;
     s.CurrentPlayer = static_cast<std::int16_t>(SeatOfTurn(s.TurnNo));
     if (shows_) ShowWhoseTurn();
-    Tell(&GameEvents::TurnStarted, static_cast<int>(s.CurrentPlayer));
+    Tell<&GameEvents::TurnStarted>(static_cast<int>(s.CurrentPlayer));
 
     if (IsComputer()) {
         ShowText(Text::lblMESSAGE2, "サイコロを振ります。");
@@ -238,50 +252,67 @@ void Game::ShakeDone() {
 void Game::ThrowDice() {
     const int level = settings_.CheatLevel[state_.CurrentPlayer];
     const int n = state_.DiceToRoll;
-    random_.Reseed();
-    // A board that shows nothing gets the row once, the slots beyond the
-    // throw empty.
-    std::array<int, 6>& row = thrownRow_;
     if (level >= 1 && level <= 4) {
+        random_.Reseed();
         ThrowLoaded(level);
-        RowFromDice();
-        if (!shows_) board_.ShowDice(DieRow::picSAI, row);
-        Judge(Thrown());
+        if (!shows_) ShowThrownRow();
+        JudgeThrown();
         return;
     }
 
-    std::array<double, 6> fractions{};
-    random_.Fill(fractions.data(), n);
     // Packed as the dice land, for the judging and the move that follow.
-    // All six slots are gone through without a branch, those beyond the
-    // throw left as they are: how many dice are thrown changes from throw to
-    // throw. Each value is written die by die where it is kept, never copied
-    // whole right after, which would wait for the single writes to land.
+    // Each value is written die by die where it is kept, never copied whole
+    // right after, which would wait for the single writes to land.
     FaceCounts counts = 0;
     std::uint64_t positions = 0;
-#pragma GCC unroll 6
-    for (std::size_t p = 1; p <= 6; ++p) {
-        const bool in = p <= static_cast<std::size_t>(n);
-        const int face = DrawFrom(fractions[p - 1], 6);
-        const std::int16_t value = in ? StoredValueOf(face) : state_.DieValue[p];
-        row[p - 1] = in ? face : kNoFace;
-        state_.DieValue[p] = value;
-        thrown_.Land(p, value);
-        counts += in ? PackedThrow::CountOfFace(face) : 0;
-        positions |= in ? PackedThrow::PositionOfFace(face) << (p - 1) : 0;
-    }
-    const PackedThrow& landed = thrown_.Landed(counts, positions, n);
-    if (shows_) {
-        for (int p = 1; p <= n; ++p) board_.ShowDie(DieRow::picSAI, p - 1, row[p - 1]);
+    auto land = [&](int p, double fraction) {
+        const int face = DrawFrom(fraction, 6);
+        const std::int16_t value = StoredValueOf(face);
+        state_.DieValue[static_cast<std::size_t>(p)] = value;
+        thrown_.Land(static_cast<std::size_t>(p), value);
+        counts += PackedThrow::CountOfFace(face);
+        positions |= PackedThrow::PositionOfFace(face) << (p - 1);
+    };
+    if (Xoshiro256* stream = random_.Stream()) {
+        for (int p = 1; p <= n; ++p) land(p, FractionOf((*stream)()));
     } else {
-        board_.ShowDice(DieRow::picSAI, row);
+        random_.Reseed();
+        random_.Fill(fractions_.data(), n);
+        for (int p = 1; p <= n; ++p) land(p, fractions_[static_cast<std::size_t>(p - 1)]);
     }
-    Judge(landed);
+    const PackedThrow landed = thrown_.Landed(counts, positions, n);
+    const RollEntry& entry = thrown_.Entry();
+    if (shows_) {
+        for (int p = 1; p <= n; ++p) {
+            board_.ShowDie(DieRow::picSAI, p - 1,
+                           FaceOf(state_.DieValue[static_cast<std::size_t>(p)]));
+        }
+    } else {
+        ShowThrownRow();
+    }
+    Judge(landed, entry);
+}
+
+void Game::ShowThrownRow() {
+    if (stepsHere_) {
+        NoteThrownSlots();
+    } else {
+        ShowThrownRowOnBoard();
+    }
+}
+
+void Game::ShowThrownRowOnBoard() {
+    RowFromDice();
+    board_.ShowDice(DieRow::picSAI, thrownRow_);
 }
 
 void Game::JudgeRoll() {
-    RowFromDice();
-    Judge(Thrown());
+    if (stepsHere_) {
+        NoteThrownSlots();
+    } else {
+        RowFromDice();
+    }
+    JudgeThrown();
 }
 
 void Game::RowFromDice() {
@@ -290,12 +321,22 @@ void Game::RowFromDice() {
     }
 }
 
-void Game::Judge(const PackedThrow& thrown) {
+void Game::NoteThrownSlots() {
+    const int n = std::clamp<int>(state_.DiceToRoll, 0, 6);
+    emptySlots_ = static_cast<std::uint8_t>(0x3F & (0x3F << n));
+}
+
+void Game::JudgeThrown() {
+    const PackedThrow thrown = Thrown();
+    Judge(thrown, ThrownEntry());
+}
+
+void Game::Judge(PackedThrow thrown, const RollEntry& entry) {
     GameState& s = state_;
     ShowText(Text::lblMESSAGE2, "");
 
     const bool onePokaPossible = s.TurnSubtotal == 0 && s.Opened(s.CurrentPlayer);
-    const Judgement j = JudgementOf(thrown, s.DiceToRoll, onePokaPossible);
+    const Judgement j = JudgementOf(entry, thrown, s.DiceToRoll, onePokaPossible);
     outcome_ = j.outcome;
     s.RollValue = j.value;
     s.RollTaken = 0;
@@ -304,7 +345,7 @@ void Game::Judge(const PackedThrow& thrown) {
 
     if (shows_) ShowOutcome(j.outcome, j.value);
     PlayWave(InfoOf(j.outcome).sound);
-    Tell(&GameEvents::ThrowJudged, static_cast<int>(s.CurrentPlayer), j.outcome);
+    Tell<&GameEvents::ThrowJudged>(static_cast<int>(s.CurrentPlayer), j.outcome);
     if (j.outcome == RollOutcome::SixOfAKind) {
         Later(state_.CurrentPlayer, kSixOfAKindFanfareGap, &Game::JudgeRollSecondFanfare);
         return;
@@ -340,7 +381,7 @@ void Game::HandOverAllThrough() {
         const std::int32_t lost = -s.RoundScore[seat];
         s.RoundScore[seat] = 0;
         AppendHistory(seat);
-        Tell(&GameEvents::TurnEnded, seat, TurnEnd::CheatPenalty, lost);
+        Tell<&GameEvents::TurnEnded>(seat, TurnEnd::CheatPenalty, lost);
         EndTurn();
         return;
     }
@@ -356,7 +397,7 @@ void Game::HandOverBust() {
     GameState& s = state_;
     const int seat = s.CurrentPlayer;
     if (outcome_ == RollOutcome::Poka) {
-        Tell(&GameEvents::TurnEnded, seat, TurnEnd::Poka, std::int32_t{0});
+        Tell<&GameEvents::TurnEnded>(seat, TurnEnd::Poka, std::int32_t{0});
         if (s.RoundLeader != 0 && s.TurnNo % settings_.PlayerCount == 0) {
             SettleRound();
         } else if (IsComputer()) {
@@ -368,7 +409,7 @@ void Game::HandOverBust() {
     }
     s.RoundScore[seat] -= kOnePokaCost;
     AppendHistory(seat);
-    Tell(&GameEvents::TurnEnded, seat, TurnEnd::OnePoka, std::int32_t{-kOnePokaCost});
+    Tell<&GameEvents::TurnEnded>(seat, TurnEnd::OnePoka, std::int32_t{-kOnePokaCost});
     if (s.RoundLeader != 0) {
         EndTurn();
     } else if (IsComputer()) {
@@ -437,7 +478,7 @@ bool Game::StopAndTake() {
         PlayWave("BEL2.WAV");
         TellGoneOut(seat);
     }
-    Tell(&GameEvents::TurnEnded, seat, TurnEnd::Banked, s.TurnSubtotal);
+    Tell<&GameEvents::TurnEnded>(seat, TurnEnd::Banked, s.TurnSubtotal);
     EndTurn();
     return true;
 }

@@ -70,7 +70,7 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
         SimResult& result;
         const decltype(fail)& report;
         Tally(const GameState& state, int seats, SimResult& r, const decltype(fail)& f)
-            : s(state), count(seats), result(r), report(f) {}
+            : GameEvents(kThrowJudged | kTurnEnded), s(state), count(seats), result(r), report(f) {}
 
         void ThrowJudged(int, RollOutcome) override {
             ++result.throws;

@@ -203,6 +203,51 @@ TEST_F(PersonTurnTest, TakingDiceByHand) {
     }
 }
 
+// A game that keeps its steps itself tells its board no thrown dice, and
+// takes a person's dice by its own record of the empty slots just the same:
+// a slot already emptied gives nothing, and what was not taken is thrown next.
+TEST_F(PersonTurnTest, TakingDiceByHandWithTheStepsKeptInTheGame) {
+    class QuietBoard final : public RecordingBoard {
+      public:
+        bool ShowsNothing() const override { return true; }
+    };
+    for (const TakeCase& c : kTakeCases) {
+        SCOPED_TRACE(c.what);
+        QuietBoard quiet;
+        ScriptedRandom dice;
+        Game headless(quiet, settings, dice);
+        headless.KeepStepsHere();
+        auto runSteps = [&] {
+            while (headless.RunNextStep()) {
+            }
+        };
+        headless.StartGame();
+        runSteps();
+        for (int f : c.faces) dice.Faces({f});
+        headless.ClickThrow();
+        runSteps();
+        ASSERT_TRUE(headless.AwaitingChoice());
+
+        for (int slot : c.clicks) headless.ClickDie(slot);
+
+        const GameState& s = headless.State();
+        int taken = 0;
+        for (int f : c.tray) taken += f != kNoFace;
+        EXPECT_EQ(s.TurnSubtotal, c.subtotal);
+        EXPECT_EQ(s.RollTaken, c.subtotal);
+        EXPECT_EQ(s.TakenCount, taken);
+        EXPECT_EQ(quiet.Log({"picSAI"}), std::vector<std::string>{});
+        if (c.throwEnabled) {
+            const int busting[5] = {2, 3, 4, 6, 2};
+            for (int i = taken; i < 6; ++i) dice.Faces({busting[i - taken]});
+            headless.ClickThrow();
+            ASSERT_TRUE(headless.RunNextStep());  // the shake, then the throw
+            EXPECT_EQ(s.DiceToRoll, 6 - taken);
+            EXPECT_TRUE(dice.fractions.empty());
+        }
+    }
+}
+
 // Input is taken only while the chain waits for exactly that input.
 TEST_F(PersonTurnTest, ClickingADieWhileAwaitingAThrowChangesNothing) {
     Start();
