@@ -47,7 +47,7 @@ std::uint8_t Bit(int position) {
 }  // namespace
 
 void Game::AutoTakeAll() {
-    Later(state_.CurrentPlayer, kTakeAllPause, &Game::TakeAllAfterPause);
+    Later<&Game::TakeAllAfterPause>(state_.CurrentPlayer, kTakeAllPause);
 }
 
 void Game::TakeAllAfterPause() {
@@ -57,7 +57,7 @@ void Game::TakeAllAfterPause() {
 }
 
 void Game::AutoTakeMinimum() {
-    Later(state_.CurrentPlayer, kTakeMinimumPause, &Game::TakeMinimumAfterPause);
+    Later<&Game::TakeMinimumAfterPause>(state_.CurrentPlayer, kTakeMinimumPause);
 }
 
 void Game::TakeMinimumAfterPause() {
@@ -117,13 +117,13 @@ void Game::ApplyTake(const DiceTake& take) {
 }
 
 void Game::DecideSteady() {
-    Later(state_.CurrentPlayer, kDecidePause, &Game::DecideSteadyAfterPause);
+    Later<&Game::DecideSteadyAfterPause>(state_.CurrentPlayer, kDecidePause);
 }
 void Game::DecideNormal() {
-    Later(state_.CurrentPlayer, kDecidePause, &Game::DecideNormalAfterPause);
+    Later<&Game::DecideNormalAfterPause>(state_.CurrentPlayer, kDecidePause);
 }
 void Game::DecideBold() {
-    Later(state_.CurrentPlayer, kDecidePause, &Game::DecideBoldAfterPause);
+    Later<&Game::DecideBoldAfterPause>(state_.CurrentPlayer, kDecidePause);
 }
 void Game::DecideSteadyAfterPause() {
     Decide(Temperament::Steady);
@@ -149,7 +149,7 @@ void Game::SetSeatPolicy(int seat, SeatPolicy* policy) {
 }
 
 void Game::PolicyTake() {
-    Later(state_.CurrentPlayer, kTakeMinimumPause, &Game::PolicyMoveAfterPause);
+    Later<&Game::PolicyMoveAfterPause>(state_.CurrentPlayer, kTakeMinimumPause);
 }
 
 void Game::PolicyMoveAfterPause() {
@@ -159,7 +159,7 @@ void Game::PolicyMoveAfterPause() {
     ApplyTake(move.take);
     policyStops_ = move.stop;
     Tell<&GameEvents::DiceTaken>(static_cast<int>(s.CurrentPlayer));
-    Later(state_.CurrentPlayer, kDecidePause, &Game::PolicyDecideAfterPause);
+    Later<&Game::PolicyDecideAfterPause>(state_.CurrentPlayer, kDecidePause);
 }
 
 void Game::PolicyDecideAfterPause() {

@@ -8,6 +8,7 @@
 // generation: a new game, or a confirmed change of players, moves it on and
 // a step of the old chain is dropped when it comes due.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -72,7 +73,7 @@ class Game {
         pending_ = nullptr;
         phase_ = Phase::Idle;
         tableMs_ += pendingMs_;
-        (this->*next)();
+        next(*this);
         return true;
     }
     // How long the steps run here would have taken at the table, in ms.
@@ -116,7 +117,14 @@ class Game {
     void PolicyTake();
 
   private:
-    using Procedure = void (Game::*)();
+    // A step of play: one of the procedures below, called through a plain
+    // function made for it (Run), which costs less to keep and to call than
+    // a pointer to a member.
+    using Procedure = void (*)(Game&);
+    template <void (Game::*Step)()>
+    static void Run(Game& game) {
+        (game.*Step)();
+    }
     // Where the chain of play stands.
     enum class Phase {
         Idle,         // nothing is pending and nobody is asked
@@ -136,6 +144,10 @@ class Game {
     // Runs next after a pause of ms in the turn of seat: the opening pause of
     // NextTurn belongs to the seat whose turn it opens, every other pause to
     // CurrentPlayer.
+    template <void (Game::*Step)()>
+    void Later(int seat, int ms) {
+        Later(seat, ms, &Run<Step>);
+    }
     void Later(int seat, int ms, Procedure next) {
         pending_ = next;
         phase_ = Phase::Pausing;
@@ -215,7 +227,9 @@ class Game {
     void Judge(PackedThrow thrown, const RollEntry& entry);
     // Judge on the dice in play, packed afresh if they have changed.
     void JudgeThrown();
-    void HandOver();
+    // The throw just judged handed over, its outcome and whether every die
+    // scored as the judging found them (given, rather than read back).
+    void HandOver(RollOutcome outcome, bool allThrough);
     // Out of line: an all-through and its penalty are the rarer way on, and
     // their message box would weigh on the common ones.
     [[gnu::noinline]] void HandOverAllThrough();
@@ -234,10 +248,19 @@ class Game {
     void RowFromDice();
     // The dice just thrown to a board that shows nothing, or, with the steps
     // kept here, to the game's own record of the empty slots.
-    void ShowThrownRow();
+    void ShowThrownRow() {
+        if (stepsHere_) {
+            NoteThrownSlots();
+        } else {
+            ShowThrownRowOnBoard();
+        }
+    }
     [[gnu::noinline]] void ShowThrownRowOnBoard();
     // emptySlots_ for the dice in play: the slots beyond them.
-    void NoteThrownSlots();
+    void NoteThrownSlots() {
+        const int n = std::clamp<int>(state_.DiceToRoll, 0, 6);
+        emptySlots_ = static_cast<std::uint8_t>(0x3F & (0x3F << n));
+    }
     // thrownRow_ without the dice at `taken`, to a board that shows nothing.
     [[gnu::noinline]] void ShowRowWithout(std::uint8_t taken);
     void ApplyTake(const DiceTake& take);

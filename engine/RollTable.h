@@ -37,10 +37,10 @@ struct PackedThrow {
     FaceCounts counts = 0;
     std::uint64_t positions = 0;
 
-    // What one die showing `face` adds, at position 1.
-    static FaceCounts CountOfFace(int face) { return kCountOfFace[static_cast<std::size_t>(face)]; }
-    static std::uint64_t PositionOfFace(int face) {
-        return kPositionOfFace[static_cast<std::size_t>(face)];
+    // What one die showing `face` (1 to 6) adds, at position p.
+    static constexpr FaceCounts CountOfFace(int face) { return FaceCounts{1} << (3 * (face - 1)); }
+    static constexpr std::uint64_t PositionOfFace(int face, int p) {
+        return std::uint64_t{1} << (6 * (face - 1) + (p - 1));
     }
     int Count(int face) const { return CountOf(counts, face); }
     std::uint8_t PositionsOf(int face) const {
@@ -66,10 +66,6 @@ struct PackedThrow {
     }
 
   private:
-    static constexpr std::array<FaceCounts, 7> kCountOfFace{0,      1,       1 << 3, 1 << 6,
-                                                            1 << 9, 1 << 12, 1 << 15};
-    static constexpr std::array<std::uint64_t, 7> kPositionOfFace{
-        0, 1, 1ull << 6, 1ull << 12, 1ull << 18, 1ull << 24, 1ull << 30};
     // The six position bits of every face in the set.
     static constexpr auto kFieldsOf = [] {
         std::array<std::uint64_t, 64> fields{};

@@ -2,8 +2,6 @@
 // after a throw is judged, the forced re-throw after an all-through, banking,
 // and the rule that decides at every turn end whether the round is over.
 
-#include <algorithm>
-
 #include "Game.h"
 #include "NumText.h"
 #include "RollTable.h"
@@ -54,7 +52,7 @@ void Game::RunPending(std::uint32_t generation) {
     const Procedure next = pending_;
     pending_ = nullptr;
     phase_ = Phase::Idle;
-    (this->*next)();
+    next(*this);
 }
 
 void Game::AddListener(GameEvents* listener) {
@@ -178,7 +176,7 @@ int Game::SeatOfTurn(int turnNo) const {
 void Game::NextTurn() {
     // The opening pause belongs to the turn it opens.
     const int next = settings_.PlayerCount > 0 ? SeatOfTurn(state_.TurnNo + 1) : 0;
-    Later(next, kTurnStartPause, &Game::NextTurnAfterPause);
+    Later<&Game::NextTurnAfterPause>(next, kTurnStartPause);
 }
 
 void Game::NextTurnAfterPause() {
@@ -197,7 +195,7 @@ void Game::NextTurnAfterPause() {
     if (IsComputer()) {
         ShowText(Text::lblMESSAGE2, "サイコロを振ります。");
         SetEnabled(Button::cmdSAIFURU, false);
-        Later(state_.CurrentPlayer, kComputerBeforeThrow, &Game::RollDice);
+        Later<&Game::RollDice>(state_.CurrentPlayer, kComputerBeforeThrow);
     } else {
         ShowText(Text::lblMESSAGE2, "サイコロを振って下さい。");
         SetEnabled(Button::cmdSAIFURU, true);
@@ -211,7 +209,7 @@ void Game::ShowWhoseTurn() {
 
 void Game::RollDice() {
     if (IsComputer()) {
-        Later(state_.CurrentPlayer, kComputerRollPause, &Game::RollDiceAfterPause);
+        Later<&Game::RollDiceAfterPause>(state_.CurrentPlayer, kComputerRollPause);
     } else {
         RollDiceAfterPause();
     }
@@ -234,7 +232,7 @@ void Game::RollDiceAfterPause() {
 
     // The board runs the twelve ticks and hands back after the last.
     phase_ = Phase::Shaking;
-    pending_ = &Game::ShakeDone;
+    pending_ = &Game::Run<&Game::ShakeDone>;
     const int tickMs = PauseOf(s.CurrentPlayer, kCupTickMs);
     if (stepsHere_) {
         // Nothing to show: the whole shake is one step, as long as its ticks.
@@ -271,7 +269,7 @@ void Game::ThrowDice() {
         state_.DieValue[static_cast<std::size_t>(p)] = value;
         thrown_.Land(static_cast<std::size_t>(p), value);
         counts += PackedThrow::CountOfFace(face);
-        positions |= PackedThrow::PositionOfFace(face) << (p - 1);
+        positions |= PackedThrow::PositionOfFace(face, p);
     };
     if (Xoshiro256* stream = random_.Stream()) {
         for (int p = 1; p <= n; ++p) land(p, FractionOf((*stream)()));
@@ -293,14 +291,6 @@ void Game::ThrowDice() {
     Judge(landed, entry);
 }
 
-void Game::ShowThrownRow() {
-    if (stepsHere_) {
-        NoteThrownSlots();
-    } else {
-        ShowThrownRowOnBoard();
-    }
-}
-
 void Game::ShowThrownRowOnBoard() {
     RowFromDice();
     board_.ShowDice(DieRow::picSAI, thrownRow_);
@@ -319,11 +309,6 @@ void Game::RowFromDice() {
     for (int p = 1; p <= 6; ++p) {
         thrownRow_[p - 1] = p <= state_.DiceToRoll ? FaceOf(state_.DieValue[p]) : kNoFace;
     }
-}
-
-void Game::NoteThrownSlots() {
-    const int n = std::clamp<int>(state_.DiceToRoll, 0, 6);
-    emptySlots_ = static_cast<std::uint8_t>(0x3F & (0x3F << n));
 }
 
 void Game::JudgeThrown() {
@@ -347,10 +332,10 @@ void Game::Judge(PackedThrow thrown, const RollEntry& entry) {
     PlayWave(InfoOf(j.outcome).sound);
     Tell<&GameEvents::ThrowJudged>(static_cast<int>(s.CurrentPlayer), j.outcome);
     if (j.outcome == RollOutcome::SixOfAKind) {
-        Later(state_.CurrentPlayer, kSixOfAKindFanfareGap, &Game::JudgeRollSecondFanfare);
+        Later<&Game::JudgeRollSecondFanfare>(state_.CurrentPlayer, kSixOfAKindFanfareGap);
         return;
     }
-    HandOver();
+    HandOver(j.outcome, j.allThrough);
 }
 
 void Game::ShowOutcome(RollOutcome outcome, std::int16_t value) {
@@ -359,13 +344,13 @@ void Game::ShowOutcome(RollOutcome outcome, std::int16_t value) {
 
 void Game::JudgeRollSecondFanfare() {
     PlayWave(InfoOf(RollOutcome::SixOfAKind).sound);
-    HandOver();
+    HandOver(outcome_, state_.AllThrough == kTrue);
 }
 
-void Game::HandOver() {
-    if (state_.AllThrough == kTrue) {
+void Game::HandOver(RollOutcome outcome, bool allThrough) {
+    if (allThrough) {
         HandOverAllThrough();
-    } else if (outcome_ == RollOutcome::Poka || outcome_ == RollOutcome::OnePoka) {
+    } else if (outcome == RollOutcome::Poka || outcome == RollOutcome::OnePoka) {
         HandOverBust();
     } else {
         HandOverMove();
@@ -387,7 +372,7 @@ void Game::HandOverAllThrough() {
     }
     ShowSubtotal();
     if (IsComputer()) {
-        Later(state_.CurrentPlayer, kComputerResultPause, &Game::AllThroughReroll);
+        Later<&Game::AllThroughReroll>(state_.CurrentPlayer, kComputerResultPause);
     } else {
         AllThroughReroll();
     }
@@ -401,7 +386,7 @@ void Game::HandOverBust() {
         if (s.RoundLeader != 0 && s.TurnNo % settings_.PlayerCount == 0) {
             SettleRound();
         } else if (IsComputer()) {
-            Later(state_.CurrentPlayer, kComputerResultPause, &Game::NextTurn);
+            Later<&Game::NextTurn>(state_.CurrentPlayer, kComputerResultPause);
         } else {
             NextTurn();
         }
@@ -413,7 +398,7 @@ void Game::HandOverBust() {
     if (s.RoundLeader != 0) {
         EndTurn();
     } else if (IsComputer()) {
-        Later(state_.CurrentPlayer, kComputerResultPause, &Game::NextTurn);
+        Later<&Game::NextTurn>(state_.CurrentPlayer, kComputerResultPause);
     } else {
         NextTurn();
     }
@@ -442,7 +427,7 @@ void Game::AllThroughReroll() {
     if (IsComputer()) {
         ShowText(Text::lblMESSAGE2, "ｵｰﾙ通しなのでｻｲｺﾛを振ります。");
         SetEnabled(Button::cmdSAIFURU, false);
-        Later(state_.CurrentPlayer, kComputerRearmPause, &Game::RollDice);
+        Later<&Game::RollDice>(state_.CurrentPlayer, kComputerRearmPause);
     } else {
         ShowText(Text::lblMESSAGE2, "ｵｰﾙ通しなのでｻｲｺﾛを振って下さい。");
         SetEnabled(Button::cmdSAIFURU, true);
