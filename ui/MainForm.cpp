@@ -465,16 +465,15 @@ void MAINFORM::ShowCupFrame(int frame) {
 }
 
 void MAINFORM::Inform(const std::string& text, Icon icon, const std::string& title) {
-    QMessageBox box(icon == Icon::Information ? QMessageBox::Information : QMessageBox::Warning,
-                    Q(title), Q(text), QMessageBox::Ok, this);
-    controls::SetUpMessageBox(box);
+    controls::MessageBox box(
+        icon == Icon::Information ? QMessageBox::Information : QMessageBox::Warning, Q(title),
+        Q(text), QMessageBox::Ok, this);
     box.exec();
 }
 
 bool MAINFORM::AskYesNo(const std::string& text, const std::string& title) {
-    QMessageBox box(QMessageBox::Question, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No,
-                    this);
-    controls::SetUpMessageBox(box);
+    controls::MessageBox box(QMessageBox::Question, Q(title), Q(text),
+                             QMessageBox::Yes | QMessageBox::No, this);
     return box.exec() == QMessageBox::Yes;
 }
 

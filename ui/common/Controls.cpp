@@ -6,9 +6,13 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPalette>
+#include <QScreen>
 #include <QSpacerItem>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
+
+#include "CentreOnScreen.h"
 
 namespace koroda::controls {
 
@@ -102,8 +106,38 @@ void FitToText(Label* label, int maxWidth) {
     label->SizeToText(maxWidth);
 }
 
-void SetUpMessageBox(QMessageBox& box) {
-    box.setTextFormat(Qt::PlainText);
+namespace {
+class UnminimiseAtOnce : public QObject {
+  public:
+    explicit UnminimiseAtOnce(QWidget* window) : QObject(window) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::WindowStateChange &&
+            (window->windowState() & Qt::WindowMinimized)) {
+            // Once the window system has finished minimising it.
+            QTimer::singleShot(0, window, [window] {
+                if (!(window->windowState() & Qt::WindowMinimized)) return;
+                window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+                window->activateWindow();
+            });
+        }
+        return false;
+    }
+};
+}  // namespace
+
+void KeepFromMinimising(QWidget* window) {
+    new UnminimiseAtOnce(window);
+}
+
+MessageBox::MessageBox(Icon icon, const QString& title, const QString& text,
+                       StandardButtons buttons, QWidget* parent)
+    : QMessageBox(icon, title, text, buttons, parent) {
+    setTextFormat(Qt::PlainText);
     // Qt sizes a message box to its text; a short text leaves a title bar
     // too narrow for the title and three buttons, and the window manager
     // cuts the title. Title bars draw in a bold face about the size of the
@@ -112,17 +146,49 @@ void SetUpMessageBox(QMessageBox& box) {
     QFont titleFont = QApplication::font();
     titleFont.setBold(true);
     const QFontMetrics metrics(titleFont);
-    const int wanted = metrics.horizontalAdvance(box.windowTitle()) + 10 * metrics.height();
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const int wanted = metrics.horizontalAdvance(windowTitle()) + 10 * metrics.height();
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
+    KeepFromMinimising(this);
+    // Placed by the program before it has a window of its own, the box is
+    // placed by its frame from then on, as the game's windows are (placed
+    // by Qt, it would be placed by the window inside the frame). showEvent
+    // puts it where it belongs.
+}
+
+void MessageBox::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        // Qt sizes a message box to its text only as it shows it, once it
+        // has a window of its own; placed from then on, it would be placed
+        // by the window inside the frame. Sized now as Qt will size it (a
+        // text wider than half the screen, or 500 pixels, is wrapped), it is
+        // placed by its frame; if Qt sizes it otherwise, it is set right
+        // once it is framed.
+        ensurePolished();
+        layout()->activate();
+        QSize size = layout()->totalMinimumSize();
+        const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+        const int wrapFrom = std::min(screen.width() / 2, 500);
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label && size.width() > wrapFrom) {
+            label->setWordWrap(true);
+            layout()->activate();
+            size.setWidth(std::max(wrapFrom, layout()->totalMinimumSize().width()));
+            size.setHeight(layout()->hasHeightForWidth()
+                               ? layout()->totalHeightForWidth(size.width())
+                               : layout()->totalMinimumSize().height());
+        }
+        resize(size);
+        CentreOver(this, parentWidget());
+    }
+    QMessageBox::setVisible(visible);
 }
 
 void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                  const QString& text) {
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-    SetUpMessageBox(box);
+    MessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.exec();
 }
 

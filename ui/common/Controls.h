@@ -66,12 +66,25 @@ void SetTextColour(QWidget* control, const QColor& colour);
 // no further than the right edge of its parent.
 void FitToText(Label* label, int maxWidth = -1);
 
-// A message box shows its text as plain text too, and is wide enough for a
-// title bar to show its whole title beside the window's icon and buttons.
-// Call it once the box has its title, text and buttons.
-void SetUpMessageBox(QMessageBox& box);
+// A modal window drawn without a minimise button, where the window manager
+// offers one all the same (openbox keeps it whatever a window asks): being
+// minimised is undone at once. The window manager would hide the table with
+// it, and on a desktop without a taskbar nothing would bring either back.
+void KeepFromMinimising(QWidget* window);
 
-// A modal message box with one OK button, set up as above.
+// The message box of every window: its text shown as plain text, wide
+// enough for a title bar to show its whole title beside the window's icon
+// and buttons, centred by its frame on the window it belongs to, and kept
+// from being minimised.
+class MessageBox : public QMessageBox {
+  public:
+    MessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
+               QWidget* parent);
+
+    void setVisible(bool visible) override;
+};
+
+// A modal message box with one OK button.
 void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                  const QString& text);
 

@@ -62,6 +62,7 @@ About::About(const Settings& settings, SoundPlayer& sound, QWidget* parent)
     setWindowTitle(QStringLiteral("バージョン情報"));
     setWindowIcon(AboutIcon());
     setFixedSize(Px(6225), Px(3510));
+    controls::KeepFromMinimising(this);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kPaleYellow);
     setPalette(palette);

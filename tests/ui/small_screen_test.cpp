@@ -1,0 +1,164 @@
+// The game on the smallest screen players have, 1024x768, under openbox: run
+// by run-on-display.sh on a display of its own, once with the IPA fonts and
+// once with Noto CJK alone. What is checked is what the screen shows: the
+// frames openbox draws, where the windows and controls stand on the screen,
+// and which window has the keyboard.
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTest>
+
+#include "Fonts.h"
+#include "ProgramIdentity.h"
+#include "SEISEKI.h"
+#include "TableFixture.h"
+#include "X11Probe.h"
+
+using namespace koroda;
+using namespace koroda::testing::x11;
+
+namespace {
+
+QString Where(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QRect FreeArea() {
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// Eight names, one of them 5,000 characters long, with figures as long as a
+// long life at the table makes them.
+StatisticsTable EightNames(const std::string& longName) {
+    StatisticsTable table;
+    const std::string names[] = {"あなた",   "並野凡太", "堅物岩子", "捨鉢一八",
+                                 "山田太郎", "ｺﾛﾀﾞ",     longName};
+    std::int64_t k = 1;
+    for (const std::string& name : names) {
+        NameStatistics n;
+        n.games = 1234 * k;
+        n.rounds = 12345 * k;
+        n.roundsWon = 4321 * k;
+        n.turns = 98765 * k;
+        n.banks = 45678 * k;
+        n.pokas = 34567 * k;
+        n.onePokas = 1234 * k;
+        n.cheatPenalties = 123 * k;
+        n.bankedPoints = 45678 * 1234 * k;
+        n.turnPoints = -98765 * 321 * k;
+        n.bestTurn = 12350 + 50 * k;
+        n.bestRound = 19950 - 50 * k;
+        n.settlementPoints = -1234000 * k;
+        table[name] = n;
+        ++k;
+    }
+    table["並野凡太2"] = NameStatistics{};
+    return table;
+}
+
+}  // namespace
+
+class SmallScreenTest : public QObject, public testing::TableFixture {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        InstallFontSubstitutions();
+        IdentifyProgram();
+        if (!WindowManagerRuns()) {
+            QSKIP("no window manager on this display: run me through run-on-display.sh --openbox");
+        }
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768));
+        qInfo("fonts: %s, %s", qPrintable(QFontInfo(UiFont(kPGothic, 11.25)).family()),
+              qPrintable(QFontInfo(UiFont(kMincho, 12)).family()));
+    }
+    void init() { SetUpTable(); }
+    void cleanup() { TearDownTable(); }
+
+    void statisticsFitTheScreenWithEveryFigure();
+};
+
+// The statistics window lies within the screen's free area, frame
+// included; every figure of eight names can be read without scrolling
+// sideways, a name of 5,000 characters is cut short (whole in its tool tip)
+// and every column still sorts.
+void SmallScreenTest::statisticsFitTheScreenWithEveryFigure() {
+    const std::string longName =
+        QString(QStringLiteral("寿限無")).repeated(1667).left(5000).toStdString();
+    const StatisticsTable table = EightNames(longName);
+    MAINFORM& w = Window();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(Framed(&w));
+    SEISEKI statistics(table, {}, &w);
+    statistics.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&statistics));
+    QTRY_VERIFY(Framed(&statistics));
+    QTRY_VERIFY2(FreeArea().contains(FrameOnScreen(&statistics)),
+                 qPrintable("frame at " + Where(FrameOnScreen(&statistics))));
+
+    qInfo("statistics: frame at %s", qPrintable(Where(FrameOnScreen(&statistics))));
+    auto* grid = statistics.findChild<QTableWidget*>("grdSEISEKI");
+    QCOMPARE(grid->rowCount(), 8);
+    // Nothing to scroll: every row and every column is in view.
+    QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(grid->verticalScrollBar()->maximum(), 0);
+    QHeaderView* heads = grid->horizontalHeader();
+    const int margin =
+        2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        QVERIFY2(heads->sectionViewportPosition(c) >= 0 &&
+                     heads->sectionViewportPosition(c) + heads->sectionSize(c) <=
+                         grid->viewport()->width(),
+                 qPrintable(QStringLiteral("column %1 out of view").arg(c)));
+        // Each head's lines fit their column.
+        for (const QString& line : grid->horizontalHeaderItem(c)->text().split('\n')) {
+            QVERIFY2(QFontMetrics(heads->font()).horizontalAdvance(line) <= heads->sectionSize(c),
+                     qPrintable(line));
+        }
+        if (c == 0) continue;
+        // Each figure is drawn whole, not cut short.
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QString text = grid->item(r, c)->text();
+            QVERIFY2(grid->fontMetrics().horizontalAdvance(text) + margin <= grid->columnWidth(c),
+                     qPrintable(QStringLiteral("%1 in column %2").arg(text).arg(c)));
+        }
+    }
+    // The long name is cut short; its tool tip holds it whole.
+    const QString wanted = QString::fromStdString(longName);
+    QTableWidgetItem* named = nullptr;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (grid->item(r, 0)->text() == wanted) named = grid->item(r, 0);
+    }
+    QVERIFY(named);
+    QVERIFY(grid->columnWidth(0) < grid->fontMetrics().horizontalAdvance(wanted));
+    QVERIFY(grid->columnWidth(0) >= grid->fontMetrics().horizontalAdvance("並野凡太2") + margin);
+    QCOMPARE(named->toolTip().remove('\n'), wanted);
+    if (!qEnvironmentVariableIsEmpty("KORODA_SCREENSHOTS")) {
+        statistics.grab().save(qEnvironmentVariable("KORODA_SCREENSHOTS") + "/statistics.png");
+    }
+
+    // Every figure sorts, by a click on its head.
+    for (int c = 1; c < grid->columnCount(); ++c) {
+        QTest::mouseClick(heads->viewport(), Qt::LeftButton, {},
+                          QPoint(heads->sectionViewportPosition(c) + heads->sectionSize(c) / 2,
+                                 heads->height() / 2));
+        QCOMPARE(heads->sortIndicatorSection(), c);
+        QList<double> values;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            values << grid->item(r, c)->data(Qt::UserRole).toDouble();
+        QList<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end(), std::greater<double>());
+        QVERIFY2(values == sorted || std::is_sorted(values.begin(), values.end()),
+                 qPrintable(QStringLiteral("column %1 unsorted").arg(c)));
+    }
+}
+
+QTEST_MAIN(SmallScreenTest)
+#include "small_screen_test.moc"
