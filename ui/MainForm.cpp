@@ -354,11 +354,12 @@ void MAINFORM::BuildMenus() {
 }
 
 void MAINFORM::BuildPaceMenu(QMenu* options) {
-    QMenu* paceMenu = options->addMenu("コンピュータの速さ");
+    QMenu* paceMenu = options->addMenu("コンピュータの速さ(&C)");
     paceMenu->setObjectName(QStringLiteral("mnuPACE"));
     paceMenu->menuAction()->setObjectName(QStringLiteral("mnuPACE"));
     auto* group = new QActionGroup(paceMenu);
-    const char* const captions[] = {"標準", "速い", "最速"};
+    // Access keys: N(ormal), F(ast), and X for the utmost.
+    const char* const captions[] = {"標準(&N)", "速い(&F)", "最速(&X)"};
     for (std::size_t k = 0; k < kPaces.size(); ++k) {
         const Pace pace = kPaces[k].pace;
         QAction* entry = paceMenu->addAction(QString::fromUtf8(captions[k]));

@@ -83,6 +83,7 @@ class SmallScreenTest : public QObject, public testing::TableFixture {
     void cleanup() { TearDownTable(); }
 
     void statisticsFitTheScreenWithEveryFigure();
+    void everyMenuEntryHasItsOwnAccessKey();
 };
 
 // The statistics window lies within the screen's free area, frame
@@ -157,6 +158,58 @@ void SmallScreenTest::statisticsFitTheScreenWithEveryFigure() {
         std::sort(sorted.begin(), sorted.end(), std::greater<double>());
         QVERIFY2(values == sorted || std::is_sorted(values.begin(), values.end()),
                  qPrintable(QStringLiteral("column %1 unsorted").arg(c)));
+    }
+}
+
+// Every entry of every menu has an access key no other entry of its menu
+// has, and the keys choose the computers' pace from the keyboard alone, the
+// menus opening on the screen.
+void SmallScreenTest::everyMenuEntryHasItsOwnAccessKey() {
+    MAINFORM& w = Window();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QList<QMenu*> menus;
+    for (QAction* top : w.menuBar()->actions()) menus << top->menu();
+    for (int k = 0; k < menus.size(); ++k) {
+        for (QAction* entry : menus[k]->actions()) {
+            if (entry->menu()) menus << entry->menu();
+        }
+    }
+    QList<QList<QAction*>> groups{w.menuBar()->actions()};
+    for (QMenu* menu : menus) groups << menu->actions();
+    for (const QList<QAction*>& entries : groups) {
+        QSet<QKeySequence> keys;
+        for (QAction* entry : entries) {
+            if (entry->isSeparator()) continue;
+            const QKeySequence key = QKeySequence::mnemonic(entry->text());
+            QVERIFY2(!key.isEmpty(), qPrintable(entry->text() + " has no access key"));
+            QVERIFY2(!keys.contains(key), qPrintable(entry->text() + ": its key is taken"));
+            keys << key;
+        }
+    }
+
+    const struct {
+        Qt::Key key;
+        Pace pace;
+        const char* checked;
+    } choices[] = {{Qt::Key_F, Pace::Fast, "mnuPACE_1"},
+                   {Qt::Key_X, Pace::Fastest, "mnuPACE_2"},
+                   {Qt::Key_N, Pace::Standard, "mnuPACE_0"}};
+    for (const auto& choice : choices) {
+        QTest::keyClick(&w, Qt::Key_O, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QMenu* options = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QCOMPARE(options, w.menuBar()->actions()[1]->menu());
+        QVERIFY(QGuiApplication::primaryScreen()->geometry().contains(options->geometry()));
+        QTest::keyClick(options, Qt::Key_C);
+        QTRY_VERIFY(QApplication::activePopupWidget() != options);
+        QMenu* paces = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(paces);
+        QCOMPARE(paces->objectName(), QString("mnuPACE"));
+        QTRY_VERIFY(QGuiApplication::primaryScreen()->geometry().contains(paces->geometry()));
+        QTest::keyClick(paces, choice.key);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(w.game().CurrentPace(), choice.pace);
+        QVERIFY(Find<QAction>(choice.checked)->isChecked());
     }
 }
 
