@@ -250,8 +250,10 @@ void MAINFORM::BuildControls() {
         // it takes no typing, and the keys 1 to 6 reach the dice from it too.
         name->setReadOnly(true);
         name->setGeometry(TwipsRect(left, lower ? 3480 : 600, 1455, 405));
+        // Black on yellow for every seat: the text colour goes with the
+        // background, or a dark desktop theme writes white on yellow.
         Paint(name, QPalette::Base, kYellow);
-        if (i < 2) Paint(name, QPalette::Text, Qt::black);
+        Paint(name, QPalette::Text, Qt::black);
         m_text[i] = name;
 
         auto* list = new QListWidget(c);

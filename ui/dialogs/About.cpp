@@ -63,8 +63,10 @@ About::About(const Settings& settings, SoundPlayer& sound, QWidget* parent)
     setWindowIcon(AboutIcon());
     setFixedSize(Px(6225), Px(3510));
     controls::KeepFromMinimising(this);
+    // Black on pale yellow, whatever the desktop's theme writes with.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kPaleYellow);
+    palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);
     setAutoFillBackground(true);
     BuildControls();
