@@ -259,6 +259,8 @@ void MAINFORM::BuildControls() {
         auto* list = new QListWidget(c);
         list->setObjectName(Indexed("lstTOKTEN", i));
         list->setGeometry(TwipsRect(left, lower ? 3840 : 960, 1455, 1860));
+        // Six entries in view whatever the font, as the rules' font shows.
+        controls::ShowRowsWhole(list, 6);
         m_lstTOKTEN[i] = list;
 
         m_lblSOUKEI[i] =

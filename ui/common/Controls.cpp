@@ -5,9 +5,12 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPalette>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -47,6 +50,19 @@ void Label::resizeEvent(QResizeEvent* event) {
     Fit();
 }
 
+void Label::paintEvent(QPaintEvent* event) {
+    if (m_inkShift == 0 || text().isEmpty() || !pixmap().isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // As QLabel draws one line of plain text, moved up or down; the label's
+    // own edges cut it, not the moved rectangle's.
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect().translated(0, m_inkShift),
+                          int(alignment()) | Qt::TextDontClip, palette(), isEnabled(), text(),
+                          foregroundRole());
+}
+
 void Label::changeEvent(QEvent* event) {
     // A font given from outside is the one the label draws with at full
     // width; the narrower copies are the label's own.
@@ -81,7 +97,41 @@ void Label::Fit() {
         }
         setFont(narrower);
     }
+    FitHeight(inked);
     m_fitting = false;
+}
+
+// Fonts differ in where they draw a line's characters: Noto CJK puts them
+// lower in a taller line than the IPA fonts, and a label sized for one cuts
+// the other's off at the bottom. The ink of the text, and of a full-height
+// ideograph so that every text of the label stands at one height, is kept
+// inside the label: moved up into the empty top of the line where that is
+// enough, or down where the characters reach above the line, and the label
+// grows downwards only where the characters are taller than the label.
+void Label::FitHeight(const QString& inked) {
+    // A height given from outside is the one the label is placed with; a
+    // taller one of its own (for a font with a taller line) is the label's.
+    if (height() != m_ownHeight) m_height = height();
+    const int given = m_maxWidth >= 0 ? sizeHint().height() : m_height;
+    if (given <= 0) return;
+    const QFontMetrics metrics(font());
+    const QRect ink = metrics.tightBoundingRect(inked + QStringLiteral("国"));
+    const int lineTop = contentsRect().top();
+    const int top = lineTop + metrics.ascent() + ink.top();
+    const int bottom = lineTop + metrics.ascent() + ink.bottom();
+    int shift = 0;
+    if (top < 0) {
+        shift = -top;
+    } else if (bottom >= given) {
+        shift = -std::min(top, bottom - given + 1);
+    }
+    if (shift != m_inkShift) {
+        m_inkShift = shift;
+        update();
+    }
+    const int wanted = std::max(given, bottom + shift + 1);
+    m_ownHeight = wanted;
+    if (height() != wanted) resize(width(), wanted);
 }
 
 Label* PlaceLabel(QWidget* parent, const QString& name, const QRect& geometry, const QFont& font,
@@ -96,6 +146,29 @@ void SetTextColour(QWidget* control, const QColor& colour) {
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::Text, colour);
     control->setPalette(palette);
+}
+
+namespace {
+class RowsWhole : public QStyledItemDelegate {
+  public:
+    RowsWhole(QListWidget* list, int rows)
+        : QStyledItemDelegate(list), m_list(list), m_rows(rows) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const int room = (m_list->height() - 2 * m_list->frameWidth()) / m_rows;
+        if (room > 0 && size.height() > room) size.setHeight(room);
+        return size;
+    }
+
+  private:
+    QListWidget* m_list;
+    int m_rows;
+};
+}  // namespace
+
+void ShowRowsWhole(QListWidget* list, int rows) {
+    list->setItemDelegate(new RowsWhole(list, rows));
 }
 
 void FitToText(Label* label, int maxWidth) {

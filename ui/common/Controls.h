@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QRect>
 #include <QString>
@@ -34,7 +35,9 @@ Control* Place(QWidget* parent, const QString& name, const QRect& geometry, cons
 // A label of one line of plain text: a player's name is shown as the
 // characters typed, never as markup. A text wider than the label is drawn
 // narrower, so that it is always shown whole; the label keeps its place and
-// size. Blanks at the end of a text show nothing and need no room.
+// size. Blanks at the end of a text show nothing and need no room. A font
+// whose line is taller than the label is drawn moved up into the label, or
+// the label grows downwards where even that is not enough.
 class Label : public QLabel {
   public:
     explicit Label(QWidget* parent = nullptr);
@@ -48,12 +51,17 @@ class Label : public QLabel {
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void Fit();
+    void FitHeight(const QString& inked);
 
     QFont m_fullWidth;
     int m_maxWidth = -1;
+    int m_height = 0;     // as placed
+    int m_ownHeight = 0;  // as the label last made itself
+    int m_inkShift = 0;   // pixels the line is drawn lower (or higher) than QLabel would
     bool m_fitting = false;
 };
 
@@ -61,6 +69,11 @@ Label* PlaceLabel(QWidget* parent, const QString& name, const QRect& geometry, c
                   const QString& text);
 
 void SetTextColour(QWidget* control, const QColor& colour);
+
+// A list shows at least `rows` rows whole: where its font's line is too tall
+// for that (Noto CJK's is), the rows are drawn closer, each text centred in
+// its row, where the characters still fit.
+void ShowRowsWhole(QListWidget* list, int rows);
 
 // A label that sizes itself keeps its top-left corner; by default it grows
 // no further than the right edge of its parent.
