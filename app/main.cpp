@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "EndRequests.h"
 #include "Fonts.h"
 #include "MainForm.h"
 #include "PreferencesFile.h"
@@ -44,6 +45,12 @@ int main(int argc, char* argv[]) {
     koroda::PreferencesFile preferences;
     koroda::StatisticsKeeper statistics(settings);
     koroda::MAINFORM window(settings, random, sound, steps, preferences, statistics);
+    // A logout, a closed terminal or Ctrl+C end the game as its close box
+    // does; a session manager's request to save keeps both files.
+    koroda::EndRequests endRequests(&window, [&statistics, &settings] {
+        statistics.SaveAtExit();
+        koroda::SaveSettings(settings);
+    });
     window.show();
     QTimer::singleShot(0, &sound, [&sound] { sound.LoadAll(); });
     return app.exec();

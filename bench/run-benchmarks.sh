@@ -4,6 +4,8 @@
 #   judging a throw             at most 5 times a table lookup
 #   a throw through the engine  at most 1 us
 #   score history append        the same at round 30,000 as at round 10
+#   a round's statistics save   at most 10 ms at 1,000 names, the lock and
+#                               the re-read of the file included
 #   koroda-sim, one core        at least 5,000,000 throws per second, every
 #                               check on, beside reference-sim (the same turn
 #                               rules as one plain loop: the practical limit),
@@ -32,7 +34,8 @@ if ! grep -q '^benchmark_DIR:PATH=/' "$BUILD_DIR/CMakeCache.txt"; then
   echo "Google Benchmark was not found; install libbenchmark-dev." >&2
   exit 1
 fi
-cmake --build "$BUILD_DIR" --target koroda_bench koroda_soten_bench koroda-sim reference-sim
+cmake --build "$BUILD_DIR" --target koroda_bench koroda_soten_bench koroda_statistics_bench \
+  koroda-sim reference-sim
 
 # pin K COMMAND...: runs COMMAND on the K cores from FIRST_CORE on.
 pin() {
@@ -57,6 +60,9 @@ pin 1 "$BUILD_DIR/bench/koroda_bench" --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true "$@" || status=$?
 echo
 QT_QPA_PLATFORM=offscreen pin 1 "$BUILD_DIR/bench/koroda_soten_bench" 2>/dev/null || status=1
+echo
+pin 1 "$BUILD_DIR/bench/koroda_statistics_bench" --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true || status=1
 echo
 
 # One core: koroda-sim against the reference, the same seed and rounds.

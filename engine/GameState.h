@@ -19,6 +19,8 @@ inline constexpr int kOpeningMinimum = 500;
 inline constexpr int kCheatLimit = 13000;
 // What a OnePoka costs the round score.
 inline constexpr int kOnePokaCost = 1000;
+// A seat whose round score reaches this goes out.
+inline constexpr int kGoingOut = 10000;
 
 constexpr int FaceOf(std::int16_t value) {
     return value == kStoredOne ? 1 : value;

@@ -1,20 +1,13 @@
 // Games and rounds: starting a game, starting a round with its order of play,
 // and settling a round in whole thousands into the game totals.
 
-#include <cstdlib>
-
 #include "Game.h"
 #include "NumText.h"
+#include "Settlement.h"
 
 namespace koroda {
 
 namespace {
-// Round scores count in whole thousands, rounded down toward minus infinity.
-std::int64_t Floored(std::int64_t score) {
-    const std::int64_t q = score / 1000 - (score % 1000 < 0 ? 1 : 0);
-    return q * 1000;
-}
-
 constexpr std::size_t kPointsCell = 10;
 constexpr std::size_t kColumnHead = 11;
 
@@ -103,16 +96,17 @@ void Game::SettleRound() {
     const int leader = s.RoundLeader;
     s.RoundPoints.fill(0);
 
-    // A seat that never banked in the round pays double.
-    const std::int64_t base = Floored(s.RoundScore[leader]);
-    std::int64_t sum = 0;
+    RoundEnd end;
+    end.count = count;
+    end.leader = leader;
     for (int seat = 1; seat <= count; ++seat) {
-        if (seat == leader) continue;
-        const std::int64_t d = Floored(s.RoundScore[seat]) - base;
-        s.RoundPoints[seat] = static_cast<std::int32_t>(s.Opened(seat) ? d : 2 * d);
-        sum += s.RoundPoints[seat];
+        end.score[seat] = s.RoundScore[seat];
+        end.opened[seat] = s.Opened(seat);
     }
-    s.RoundPoints[leader] = static_cast<std::int32_t>(std::llabs(sum));
+    const std::array<std::int64_t, kSeats + 1> points = SettlementPoints(end);
+    for (int seat = 1; seat <= count; ++seat) {
+        s.RoundPoints[seat] = static_cast<std::int32_t>(points[seat]);
+    }
 
     for (int seat = 1; seat <= count; ++seat) s.GameTotal[seat] += s.RoundPoints[seat];
     if (shows_) {

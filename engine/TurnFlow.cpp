@@ -16,8 +16,6 @@ constexpr int kComputerRollPause = 427;
 constexpr int kComputerRearmPause = 423;
 constexpr int kComputerResultPause = 1000;
 constexpr int kSixOfAKindFanfareGap = 1500;
-// A seat whose round score reaches this goes out.
-constexpr int kGoingOut = 10000;
 }  // namespace
 
 Game::Game(Board& board, Settings& settings, Random& random)

@@ -49,6 +49,7 @@ expected=(
     games/koroda-sim
     share/koroda/{KARAKARA,PIRO2,PAPA,CHIME,KANE3,BEL2,KAN1,DING}.WAV
     share/koroda/KORODA.HLP
+    share/koroda/two-seat-values.bin
     share/applications/$app_id.desktop
     share/metainfo/$app_id.metainfo.xml
     share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$app_id.png
@@ -81,6 +82,16 @@ icon_sizes() {
     grep -q '<svg' "$p/share/icons/hicolor/scalable/apps/$app_id.svg"
 }
 check "icons are PNGs of their sizes and an SVG" icon_sizes
+
+# The installed koroda-sim finds the two-seat values in the data folder: with
+# them the round expert plays otherwise than the turn expert from a round's
+# first turn on, and the first seat of the order gains or loses something.
+two_seat_values() {
+    (cd "$scratch" && "$p/games/koroda-sim" --rounds 200 --seats meijin,expert --gain 1 \
+        --seed 1 --jobs 1 --csv) >"$scratch/gain.csv" || return 1
+    grep -q '^1,100,' "$scratch/gain.csv" && ! grep -qx '1,100,0.00,0.00' "$scratch/gain.csv"
+}
+check "koroda-sim plays by the two-seat values in share/koroda" two_seat_values
 
 desktop=$p/share/applications/$app_id.desktop
 desktop_entry() {

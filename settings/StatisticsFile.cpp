@@ -1,5 +1,9 @@
 #include "StatisticsFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -7,17 +11,26 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QUuid>
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace koroda {
 namespace {
 
 constexpr char kFormat[] = "koroda-statistics";
 constexpr int kVersion = 1;
-// JSON numbers are doubles: beyond this an integer is no longer exact.
-constexpr double kLargestExact = 9007199254740992.0;
+constexpr double kLargestExact = static_cast<double>(kStatisticsCountMax);
+// Waiting for the lock at the start of a run: another game holds it only
+// while it saves, a few milliseconds; a killed game's lock is taken over at
+// once.
+constexpr int kLoadLockWaitMs = 1000;
 
 // The counters by their names in the file.
 struct Field {
@@ -47,6 +60,15 @@ constexpr BestField kBests[] = {
     {"bestRound", &NameStatistics::bestRound},
 };
 
+std::int64_t Held(std::int64_t v, bool mayBeNegative) {
+    return std::clamp(v, mayBeNegative ? -kStatisticsCountMax : 0, kStatisticsCountMax);
+}
+
+// Both terms are within the reader's range, so the sum cannot overflow.
+std::int64_t Sum(std::int64_t a, std::int64_t b, bool mayBeNegative) {
+    return Held(Held(a, mayBeNegative) + Held(b, mayBeNegative), mayBeNegative);
+}
+
 std::optional<std::int64_t> Integer(const QJsonValue& v, bool mayBeNegative) {
     if (!v.isDouble()) return std::nullopt;
     const double d = v.toDouble();
@@ -65,36 +87,103 @@ QString StampedAsidePath(const QString& path) {
     return aside;
 }
 
+StatisticsFile::Identity IdentityOf(const struct stat& st) {
+    StatisticsFile::Identity id;
+    id.exists = true;
+    id.device = static_cast<std::uint64_t>(st.st_dev);
+    id.inode = static_cast<std::uint64_t>(st.st_ino);
+    id.size = static_cast<std::int64_t>(st.st_size);
+    id.modifiedNs = std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+    id.changedNs = std::int64_t{st.st_ctim.tv_sec} * 1'000'000'000 + st.st_ctim.tv_nsec;
+    return id;
+}
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
 }  // namespace
+
+void AddStatistics(StatisticsTable& table, const StatisticsTable& played) {
+    for (const auto& [name, p] : played) {
+        NameStatistics& n = table[name];
+        for (const Field& f : kCounters) {
+            n.*f.member = Sum(n.*f.member, p.*f.member, f.mayBeNegative);
+        }
+        for (const BestField& f : kBests) {
+            const auto& best = p.*f.member;
+            if (!best) continue;
+            auto& into = n.*f.member;
+            into = Held(std::max(into.value_or(*best), *best), true);
+        }
+    }
+}
 
 QString StatisticsFile::DefaultPath() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
            QStringLiteral("/statistics.json");
 }
 
-QByteArray FormatStatistics(const StatisticsTable& table) {
-    QJsonArray names;
+// Written by hand rather than through QJsonObject, which costs ten times as
+// much: the file is written at the end of every round, on the window's
+// thread. The reader is Qt's own, so whatever this writes is checked by it.
+QByteArray FormatStatistics(const StatisticsTable& table, const QString& resetMark) {
+    QByteArray out;
+    out.reserve(qsizetype(table.size()) * 480 + 128);
+    const auto text = [&out](QByteArrayView utf8) {
+        out.append('"');
+        for (const char c : utf8) {
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                out.append('\\').append(c);
+            } else if (u < 0x20) {
+                static const char kHex[] = "0123456789abcdef";
+                out.append("\\u00").append(kHex[u >> 4]).append(kHex[u & 15]);
+            } else {
+                out.append(c);
+            }
+        }
+        out.append('"');
+    };
+    const auto number = [&out](std::int64_t v) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        out.append(digits, end - digits);
+    };
+    out.append("{\n    \"format\": \"").append(kFormat).append("\",\n    \"version\": ");
+    number(kVersion);
+    if (!resetMark.isEmpty()) {
+        out.append(",\n    \"reset\": ");
+        text(resetMark.toUtf8());
+    }
+    out.append(",\n    \"names\": [");
+    bool first = true;
     for (const auto& [name, n] : table) {
-        QJsonObject o;
-        o.insert(QStringLiteral("name"), QString::fromStdString(name));
+        out.append(first ? "\n        {\n            \"name\": "
+                         : ",\n        {\n            \"name\": ");
+        first = false;
+        // Through QString, so that the file holds valid UTF-8 whatever the name.
+        text(QString::fromStdString(name).toUtf8());
         for (const Field& f : kCounters) {
-            o.insert(QLatin1String(f.key), static_cast<double>(n.*f.member));
+            out.append(",\n            \"").append(f.key).append("\": ");
+            number(Held(n.*f.member, f.mayBeNegative));
         }
         for (const BestField& f : kBests) {
             if (const auto& best = n.*f.member) {
-                o.insert(QLatin1String(f.key), static_cast<double>(*best));
+                out.append(",\n            \"").append(f.key).append("\": ");
+                number(Held(*best, true));
             }
         }
-        names.append(o);
+        out.append("\n        }");
     }
-    QJsonObject root;
-    root.insert(QStringLiteral("format"), QLatin1String(kFormat));
-    root.insert(QStringLiteral("version"), kVersion);
-    root.insert(QStringLiteral("names"), names);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    out.append(table.empty() ? "]\n}\n" : "\n    ]\n}\n");
+    return out;
 }
 
-std::optional<StatisticsTable> ParseStatistics(QByteArrayView bytes) {
+std::optional<StatisticsTable> ParseStatistics(QByteArrayView bytes, QString* resetMark) {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes.toByteArray(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
@@ -104,86 +193,276 @@ std::optional<StatisticsTable> ParseStatistics(QByteArrayView bytes) {
         !root.value(QStringLiteral("names")).isArray()) {
         return std::nullopt;
     }
+    const QJsonValue mark = root.value(QStringLiteral("reset"));
+    if (!mark.isUndefined() && !mark.isString()) return std::nullopt;
+    constexpr std::size_t kAllCounters = (std::size_t{1} << std::size(kCounters)) - 1;
     StatisticsTable table;
     for (const QJsonValue& entry : root.value(QStringLiteral("names")).toArray()) {
         if (!entry.isObject()) return std::nullopt;
         const QJsonObject o = entry.toObject();
-        const QJsonValue name = o.value(QStringLiteral("name"));
-        if (!name.isString()) return std::nullopt;
+        // One pass over the entry's keys: a lookup by key is a search each.
+        std::optional<QString> name;
         NameStatistics n;
-        for (const Field& f : kCounters) {
-            const auto value = Integer(o.value(QLatin1String(f.key)), f.mayBeNegative);
-            if (!value) return std::nullopt;
-            n.*f.member = *value;
+        std::size_t seen = 0;
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const QString key = it.key();
+            if (key == u"name") {
+                if (!it.value().isString()) return std::nullopt;
+                name = it.value().toString();
+                continue;
+            }
+            bool known = false;
+            for (std::size_t i = 0; i < std::size(kCounters) && !known; ++i) {
+                const Field& f = kCounters[i];
+                if (key != QLatin1String(f.key)) continue;
+                const auto value = Integer(it.value(), f.mayBeNegative);
+                if (!value) return std::nullopt;
+                n.*f.member = *value;
+                seen |= std::size_t{1} << i;
+                known = true;
+            }
+            for (const BestField& f : kBests) {
+                if (known || key != QLatin1String(f.key)) continue;
+                const auto value = Integer(it.value(), true);
+                if (!value) return std::nullopt;
+                n.*f.member = *value;
+                known = true;
+            }
         }
-        for (const BestField& f : kBests) {
-            const QJsonValue v = o.value(QLatin1String(f.key));
-            if (v.isUndefined()) continue;
-            const auto value = Integer(v, true);
-            if (!value) return std::nullopt;
-            n.*f.member = *value;
-        }
+        if (!name || seen != kAllCounters) return std::nullopt;
         // A name twice is not a file this program wrote.
-        if (!table.emplace(name.toString().toStdString(), n).second) return std::nullopt;
+        if (!table.emplace(name->toStdString(), n).second) return std::nullopt;
     }
+    if (resetMark) *resetMark = mark.toString();
     return table;
 }
 
+// What is at the file's place now.
+struct StatisticsFile::Current {
+    enum class Kind { Missing, Read, Damaged, TooLarge, Unreadable };
+    Kind kind = Kind::Missing;
+    StatisticsTable table;
+    QString mark;
+    Identity identity;
+};
+
+StatisticsFile::StatisticsFile(QString path, qsizetype maxBytes)
+    : m_path(std::move(path)), m_maxBytes(maxBytes) {}
+
+StatisticsFile::Identity StatisticsFile::IdentityNow() const {
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0) return {};
+    return IdentityOf(st);
+}
+
+// Only a regular file is read: a pipe or a device of that name could block
+// the game or never end, and a folder is not ours to replace. The identity
+// is that of the very file read, so that a save that replaces it meanwhile
+// is seen at the next look.
+StatisticsFile::Current StatisticsFile::ReadCurrent() const {
+    using Kind = Current::Kind;
+    Current current;
+    const QByteArray name = QFile::encodeName(m_path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        const bool gone = errno == ENOENT;
+        // A dangling link is no file of ours either.
+        current.kind = gone && !QFileInfo(m_path).isSymLink() ? Kind::Missing : Kind::Unreadable;
+        return current;
+    }
+    current.kind = Kind::Unreadable;
+    if (!S_ISREG(st.st_mode)) return current;
+    if (st.st_size > m_maxBytes) {
+        current.kind = Kind::TooLarge;
+        return current;
+    }
+    const Descriptor file{::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return current;
+    // One byte more than the limit tells a file that grew past it meanwhile.
+    QByteArray bytes(std::min<qsizetype>(qsizetype(st.st_size), m_maxBytes) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > m_maxBytes) {
+                current.kind = Kind::TooLarge;
+                return current;
+            }
+            bytes.resize(std::min<qsizetype>(bytes.size() * 2, m_maxBytes + 1));
+        }
+        const ssize_t n = ::read(file.fd, bytes.data() + got, std::size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        // A file that fails halfway is not trusted at all.
+        if (n < 0) return current;
+        if (n == 0) break;
+        got += n;
+    }
+    bytes.truncate(got);
+    current.identity = IdentityOf(st);
+    if (auto table = ParseStatistics(bytes, &current.mark)) {
+        current.kind = Kind::Read;
+        current.table = std::move(*table);
+    } else {
+        current.kind = Kind::Damaged;
+    }
+    return current;
+}
+
+void StatisticsFile::Adopt(StatisticsTable table, QString mark, Identity identity) {
+    m_known = std::move(table);
+    m_mark = std::move(mark);
+    m_identity = identity;
+}
+
 StatisticsLoad StatisticsFile::Load() {
+    using Kind = Current::Kind;
     StatisticsLoad load;
     m_mayWrite = true;
+    Adopt({}, {}, {});
     const QFileInfo info(m_path);
     if (!info.exists() && !info.isSymLink()) return load;
 
-    // Only a regular file is read: a pipe or a device of that name could
-    // block the start or never end, and a folder is not ours to replace.
-    QByteArray bytes;
-    bool read = false;
-    if (info.isFile()) {
-        QFile file(m_path);
-        if (file.open(QIODevice::ReadOnly)) {
-            bytes = file.read(kStatisticsFileMaxBytes + 1);
-            read = file.error() == QFileDevice::NoError;
-        }
-    }
-    if (!read) {
-        load.outcome = StatisticsLoad::Outcome::Unreadable;
-        m_mayWrite = false;
-        return load;
-    }
-    if (bytes.size() <= kStatisticsFileMaxBytes) {
-        if (auto table = ParseStatistics(bytes)) {
-            load.outcome = StatisticsLoad::Outcome::Read;
-            load.table = std::move(*table);
+    // Under the lock, so that a damaged file moved aside is the one read, not
+    // a good one another game has just put in its place. Without the lock
+    // (another game hangs in its save) the file is still read, as a save
+    // replaces it whole, but a damaged one is not moved.
+    QLockFile lock(LockPath());
+    const bool locked = lock.tryLock(kLoadLockWaitMs);
+    Current current = ReadCurrent();
+    switch (current.kind) {
+        case Kind::Missing:
             return load;
+        case Kind::Read:
+            load.outcome = StatisticsLoad::Outcome::Read;
+            load.table = current.table;
+            Adopt(std::move(current.table), std::move(current.mark), current.identity);
+            return load;
+        case Kind::Damaged: {
+            // Kept for whoever wants to look at it, out of the way of the
+            // fresh file. A file that cannot be moved is not overwritten either.
+            const QString aside = StampedAsidePath(m_path);
+            if (locked && QFile::rename(m_path, aside)) {
+                load.outcome = StatisticsLoad::Outcome::SetAside;
+                load.asidePath = aside;
+                return load;
+            }
+            break;
         }
+        case Kind::TooLarge:
+            load.outcome = StatisticsLoad::Outcome::TooLarge;
+            m_mayWrite = false;
+            return load;
+        case Kind::Unreadable:
+            break;
     }
-    // Damaged: kept for whoever wants to look at it, out of the way of the
-    // fresh file. A file that cannot be moved is not overwritten either.
-    const QString aside = StampedAsidePath(m_path);
-    if (QFile::rename(m_path, aside)) {
-        load.outcome = StatisticsLoad::Outcome::SetAside;
-        load.asidePath = aside;
-    } else {
-        load.outcome = StatisticsLoad::Outcome::Unreadable;
-        m_mayWrite = false;
-    }
+    load.outcome = StatisticsLoad::Outcome::Unreadable;
+    m_mayWrite = false;
     return load;
 }
 
-bool StatisticsFile::Save(const StatisticsTable& table) {
-    if (!m_mayWrite) return false;
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    const QByteArray bytes = FormatStatistics(table);
+bool StatisticsFile::Refresh() {
+    using Kind = Current::Kind;
+    if (!m_mayWrite || IdentityNow() == m_identity) return false;
+    Current current = ReadCurrent();
+    if (current.kind == Kind::Missing) {
+        const bool removed = m_identity.exists;
+        Adopt({}, {}, {});
+        return removed;
+    }
+    // Anything else is dealt with at the next save, under the lock.
+    if (current.kind != Kind::Read) return false;
+    const bool reset = current.mark != m_mark;
+    Adopt(std::move(current.table), std::move(current.mark), current.identity);
+    return reset;
+}
+
+StatisticsSave StatisticsFile::Write(const StatisticsTable& table, const QString& mark) {
+    const QByteArray bytes = FormatStatistics(table, mark);
+    if (bytes.size() > m_maxBytes) return {StatisticsSave::Outcome::TableTooLarge, {}};
     // As for KORODA.INI: written beside the old file and renamed over it only
     // when complete, unbuffered so that a short write is seen as one.
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return {StatisticsSave::Outcome::NotWritten, {}};
+    }
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
-        return false;
+        return {StatisticsSave::Outcome::NotWritten, {}};
     }
-    return file.commit();
+    if (!file.commit()) return {StatisticsSave::Outcome::NotWritten, {}};
+    return {};
+}
+
+std::optional<StatisticsSave> StatisticsFile::TakeLock(QLockFile& lock, int waitMs) const {
+    using Outcome = StatisticsSave::Outcome;
+    if (!m_mayWrite) return StatisticsSave{Outcome::LeftAlone, {}};
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    if (lock.tryLock(waitMs)) return std::nullopt;
+    return StatisticsSave{
+        lock.error() == QLockFile::LockFailedError ? Outcome::Busy : Outcome::NotWritten, {}};
+}
+
+StatisticsSave StatisticsFile::Add(const StatisticsTable& played, int lockWaitMs) {
+    using Kind = Current::Kind;
+    using Outcome = StatisticsSave::Outcome;
+    QLockFile lock(LockPath());
+    if (auto refused = TakeLock(lock, lockWaitMs)) return *refused;
+    StatisticsSave result;
+    if (IdentityNow() != m_identity) {
+        Current current = ReadCurrent();
+        switch (current.kind) {
+            case Kind::Missing:
+            case Kind::Read: {
+                const bool reset =
+                    current.kind == Kind::Missing ? m_identity.exists : current.mark != m_mark;
+                Adopt(std::move(current.table), std::move(current.mark), current.identity);
+                if (reset) return {Outcome::ResetMeanwhile, {}};
+                break;
+            }
+            case Kind::Damaged: {
+                const QString aside = StampedAsidePath(m_path);
+                if (!QFile::rename(m_path, aside)) {
+                    m_mayWrite = false;
+                    return {Outcome::Unreadable, {}};
+                }
+                Adopt({}, {}, {});
+                result = {Outcome::SetAside, aside};
+                break;
+            }
+            case Kind::TooLarge:
+                m_mayWrite = false;
+                return {Outcome::FileTooLarge, {}};
+            case Kind::Unreadable:
+                m_mayWrite = false;
+                return {Outcome::Unreadable, {}};
+        }
+    }
+    StatisticsTable sum = m_known;
+    AddStatistics(sum, played);
+    if (const StatisticsSave written = Write(sum, m_mark); !written.Done()) return written;
+    Adopt(std::move(sum), m_mark, IdentityNow());
+    return result;
+}
+
+StatisticsSave StatisticsFile::Reset(int lockWaitMs) {
+    using Kind = Current::Kind;
+    using Outcome = StatisticsSave::Outcome;
+    QLockFile lock(LockPath());
+    if (auto refused = TakeLock(lock, lockWaitMs)) return *refused;
+    StatisticsSave result;
+    // Only a file this program can read is emptied; a damaged one is kept
+    // aside first, as everywhere.
+    const Current current = ReadCurrent();
+    if (current.kind == Kind::TooLarge) return {Outcome::FileTooLarge, {}};
+    if (current.kind == Kind::Unreadable) return {Outcome::Unreadable, {}};
+    if (current.kind == Kind::Damaged) {
+        const QString aside = StampedAsidePath(m_path);
+        if (!QFile::rename(m_path, aside)) return {Outcome::Unreadable, {}};
+        result = {Outcome::SetAside, aside};
+    }
+    const QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (const StatisticsSave written = Write({}, mark); !written.Done()) return written;
+    Adopt({}, mark, IdentityNow());
+    return result;
 }
 
 }  // namespace koroda

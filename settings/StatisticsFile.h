@@ -3,24 +3,44 @@
 // Kept with the same care as KORODA.INI: a file that cannot be read is never
 // overwritten, and a damaged one never stops the game: it is moved aside and
 // the statistics start afresh.
+//
+// Several games may be open at once, each adding to the same file. So a game
+// never writes the table it read at its start: under a lock beside the file
+// it reads the file again, adds what it played since its last save and puts
+// the sum in place. A reset empties the file for every game; it gives the
+// file a new reset mark, and a game that finds the mark changed knows that
+// what it had not yet added was played before the reset.
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <cstdint>
 #include <optional>
+
+class QLockFile;
 
 #include "Statistics.h"
 
 namespace koroda {
 
-// A file larger than this is not ours; it is treated as damaged.
-inline constexpr qsizetype kStatisticsFileMaxBytes = 8 * 1024 * 1024;
+// The one set of limits that the reader and the writer share. The file is
+// read whole, so it is bounded, far above any real file (some 400 bytes a
+// name); a table that would be larger is not written.
+inline constexpr qsizetype kStatisticsFileMaxBytes = 64 * 1024 * 1024;
+// JSON numbers are doubles: up to 2^53 every integer is exact. The reader
+// takes counts up to this (and down to its negative), and sums stop there.
+inline constexpr std::int64_t kStatisticsCountMax = std::int64_t{1} << 53;
+
+// Adds what a run played to a table, name by name: counts add, holding at
+// kStatisticsCountMax; bests take the larger.
+void AddStatistics(StatisticsTable& table, const StatisticsTable& played);
 
 struct StatisticsLoad {
     enum class Outcome {
         NoFile,      // nothing there yet: a fresh table
         Read,        // the table as the file holds it
         SetAside,    // damaged: renamed to asidePath, a fresh table
+        TooLarge,    // over the read limit: left as it is, a fresh table that is never written
         Unreadable,  // cannot be read or moved: a fresh table that is never written
     };
     Outcome outcome = Outcome::NoFile;
@@ -28,28 +48,88 @@ struct StatisticsLoad {
     QString asidePath;
 };
 
+struct StatisticsSave {
+    enum class Outcome {
+        Saved,           // the file holds what it held plus what was played
+        ResetMeanwhile,  // another game reset the file since this one last looked:
+                         // what was played before it is not added
+        SetAside,        // the file had been damaged: renamed to asidePath, and a
+                         // fresh one holds what was played
+        Busy,            // another game is saving: nothing written, try again
+        TableTooLarge,   // the sum would pass the read limit: nothing written
+        NotWritten,      // the file could not be written; the old one stays
+        FileTooLarge,    // the file there is over the read limit: left as it is
+        Unreadable,      // the file there cannot be read: left as it is
+        LeftAlone,       // the file is not written in this run (see Load)
+    };
+    Outcome outcome = Outcome::Saved;
+    QString asidePath;
+    // Whether what was played is now dealt with (in the file, or forgotten by
+    // a reset); otherwise it is still to be added.
+    bool Done() const {
+        return outcome == Outcome::Saved || outcome == Outcome::ResetMeanwhile ||
+               outcome == Outcome::SetAside;
+    }
+};
+
 class StatisticsFile {
   public:
     // The file in the desktop's data folder for this program.
     static QString DefaultPath();
 
-    explicit StatisticsFile(QString path = DefaultPath()) : m_path(std::move(path)) {}
+    explicit StatisticsFile(QString path = DefaultPath(),
+                            qsizetype maxBytes = kStatisticsFileMaxBytes);
     const QString& Path() const { return m_path; }
 
+    // At the start of a run. A file that is over the limit or cannot be read
+    // is left alone, and nothing is written for the rest of the run.
     StatisticsLoad Load();
-    // Replaces the file with the table; the old file stays as it was unless
-    // the new one was written completely. False when nothing was written,
-    // also when the file could not be read at Load and is left alone.
-    bool Save(const StatisticsTable& table);
+    // The table as the file held it when this object last read or wrote it.
+    const StatisticsTable& Known() const { return m_known; }
+    // Reads the file again if another game has changed it since; true when
+    // that change was a reset (or the file was removed), so that what this
+    // run has played and not yet added belongs to the time before it. Cheap
+    // while nothing changed: one look at the file's identity.
+    bool Refresh();
+    // Adds what was played since the last save. Waits up to lockWaitMs for
+    // another game's save to finish; Busy after that.
+    StatisticsSave Add(const StatisticsTable& played, int lockWaitMs = 0);
+    // Empties the file for every game.
+    StatisticsSave Reset(int lockWaitMs = 0);
+
+    // Which file Known() came from: its identity when it was read or written.
+    struct Identity {
+        bool exists = false;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modifiedNs = 0;
+        std::int64_t changedNs = 0;
+        bool operator==(const Identity&) const = default;
+    };
 
   private:
+    struct Current;
+    Current ReadCurrent() const;
+    Identity IdentityNow() const;
+    QString LockPath() const { return m_path + QStringLiteral(".lock"); }
+    // Takes the lock for a save; what the save comes to when it cannot.
+    std::optional<StatisticsSave> TakeLock(QLockFile& lock, int waitMs) const;
+    void Adopt(StatisticsTable table, QString mark, Identity identity);
+    StatisticsSave Write(const StatisticsTable& table, const QString& mark);
+
     QString m_path;
+    qsizetype m_maxBytes;
     bool m_mayWrite = true;
+    StatisticsTable m_known;
+    QString m_mark;
+    Identity m_identity;
 };
 
 // The file's content in memory, both ways. Parsing gives nothing for anything
-// that is not a complete, valid statistics file.
-QByteArray FormatStatistics(const StatisticsTable& table);
-std::optional<StatisticsTable> ParseStatistics(QByteArrayView bytes);
+// that is not a complete, valid statistics file. The reset mark is empty for
+// a file never reset. Formatting holds every count within what parsing takes.
+QByteArray FormatStatistics(const StatisticsTable& table, const QString& resetMark = {});
+std::optional<StatisticsTable> ParseStatistics(QByteArrayView bytes, QString* resetMark = nullptr);
 
 }  // namespace koroda

@@ -5,8 +5,10 @@
 
 #include "ExpertPolicy.h"
 #include "Game.h"
+#include "RoundExpertPolicy.h"
 #include "SilentBoard.h"
 #include "TableInvariants.h"
+#include "TwoSeatTableForPlay.h"
 
 namespace koroda {
 
@@ -16,7 +18,8 @@ double SeatStats::StdErrPoints(std::uint64_t rounds) const {
     return std::sqrt(sumSquares / (n - 1) / n);
 }
 
-SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std::uint64_t rounds) {
+SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std::uint64_t rounds,
+                    const TableHooks& hooks) {
     Settings settings = Settings::Defaults();
     const int count = static_cast<int>(seats.size());
     settings.PlayerCount = static_cast<std::int16_t>(count);
@@ -27,16 +30,19 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
     }
 
     SilentBoard board;
-    SeededRandom random(seed);
+    SeededRandom seeded(seed);
     ExpertPolicy expert;
-    Game game(board, settings, random);
+    RoundExpertPolicy meijin(TwoSeatTableForPlay());
+    Game game(board, settings, hooks.dice ? *hooks.dice : seeded);
     for (int seat = 1; seat <= count; ++seat) {
-        if (seats[seat - 1].kind != kExpertSeat) continue;
+        const std::int16_t kind = seats[seat - 1].kind;
+        if (kind != kExpertSeat && kind != kMeijinSeat) continue;
         // Any computer kind hands the throw over; the policy chooses.
         settings.PlayKind[seat] = AutoNormal;
-        game.SetSeatPolicy(seat, &expert);
+        game.SetSeatPolicy(seat, kind == kExpertSeat ? static_cast<SeatPolicy*>(&expert) : &meijin);
     }
     const GameState& s = game.State();
+    if (hooks.begins) hooks.begins(s);
 
     SimResult result;
     result.seats.resize(seats.size());
@@ -88,6 +94,7 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
             stats.meanPoints += delta / n;
             stats.sumSquares += delta * (x - stats.meanPoints);
         }
+        if (hooks.settled) hooks.settled(s);
         return result.rounds < rounds;
     };
 

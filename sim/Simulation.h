@@ -6,17 +6,23 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "GameState.h"
+#include "Random.h"
+
 namespace koroda {
 
-// A seat kind beside the temperaments: the expert, which plays every throw
-// by the exact turn values.
+// Seat kinds beside the temperaments: the expert, which plays every throw
+// by the exact turn values, and the round expert (名人), which plays for
+// the round's settlement.
 inline constexpr std::int16_t kExpertSeat = 100;
+inline constexpr std::int16_t kMeijinSeat = 101;
 
 struct SeatSetup {
-    std::int16_t kind;   // AutoNormal, AutoSteady, AutoBold or kExpertSeat
+    std::int16_t kind;   // AutoNormal, AutoSteady, AutoBold, kExpertSeat or kMeijinSeat
     std::int16_t cheat;  // 0 to 4
 };
 
@@ -44,8 +50,16 @@ struct SimResult {
     std::string fault;
 };
 
+// What a caller may add to a table's play.
+struct TableHooks {
+    Random* dice = nullptr;                         // where the dice come from instead of the seed
+    std::function<void(const GameState&)> begins;   // before the first round
+    std::function<void(const GameState&)> settled;  // each round as it is settled
+};
+
 // Plays `rounds` rounds of one game and answers the last continue prompt No.
-SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std::uint64_t rounds);
+SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std::uint64_t rounds,
+                    const TableHooks& hooks = {});
 
 // The seed of table `job` (from 0) of a run: job 0 plays with the seed
 // itself, so that one job plays the table a single game always played.

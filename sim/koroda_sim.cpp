@@ -2,7 +2,7 @@
 // seat fared.
 //
 //   koroda-sim [--rounds N] [--seats K,K[,K[,K]]] [--cheat L,L[,L[,L]]] [--seed S]
-//              [--jobs N] [--csv]
+//              [--jobs N] [--csv] [--gain SEAT] [--two-seat-table FILE]
 //   koroda-sim --turn-values [--cheat L]
 
 #include <sched.h>
@@ -19,9 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "PairedGain.h"
 #include "Settings.h"
 #include "Simulation.h"
 #include "TurnValuesReport.h"
+#include "TwoSeatTableForPlay.h"
 
 namespace {
 
@@ -29,9 +31,12 @@ using koroda::SeatSetup;
 
 constexpr const char* kUsage =
     "usage: koroda-sim [--rounds N] [--seats K,K[,K[,K]]] [--cheat L,L[,L[,L]]] [--seed S] "
-    "[--jobs N] [--csv]\n"
+    "[--jobs N] [--csv] [--gain SEAT] [--two-seat-table FILE]\n"
     "       koroda-sim --turn-values [--cheat L]\n"
-    "  K is normal, steady, bold or expert; L is a cheat level from 0 to 4, one per seat.\n"
+    "  K is normal, steady, bold, expert or meijin; L is a cheat level from 0 to 4, one per seat.\n"
+    "  --gain plays every round twice, SEAT as --seats says and as the expert, with the\n"
+    "  same dice, and prints what SEAT gains a round, by its place in the order of play.\n"
+    "  --two-seat-table names the file of two-seat values meijin plays by.\n"
     "  --jobs plays the rounds on N tables at once, one thread each, with seeds\n"
     "  derived from the seed; the same seed and jobs give the same result.\n"
     "  --turn-values prints the exact value of a turn for each kind at one level.\n"
@@ -47,10 +52,8 @@ struct Kind {
     std::int16_t value;
 };
 constexpr Kind kKinds[] = {
-    {"normal", koroda::AutoNormal},
-    {"steady", koroda::AutoSteady},
-    {"bold", koroda::AutoBold},
-    {"expert", koroda::kExpertSeat},
+    {"normal", koroda::AutoNormal},  {"steady", koroda::AutoSteady},  {"bold", koroda::AutoBold},
+    {"expert", koroda::kExpertSeat}, {"meijin", koroda::kMeijinSeat},
 };
 
 std::string_view KindName(std::int16_t value) {
@@ -68,6 +71,7 @@ struct Options {
     std::optional<unsigned> jobs;
     bool csv = false;
     bool turnValues = false;
+    int gainSeat = 0;  // 0: no paired play
 };
 
 // The cores this process may run on, which taskset may have narrowed.
@@ -143,7 +147,7 @@ Options Parse(int argc, char** argv) {
                 for (const Kind& k : kKinds) {
                     if (k.name == item) found = &k;
                 }
-                if (!found) throw bad(v, "each seat is normal, steady, bold or expert");
+                if (!found) throw bad(v, "each seat is normal, steady, bold, expert or meijin");
                 o.kinds.push_back(found->value);
             }
             if (o.kinds.size() < 2 || o.kinds.size() > 4) throw bad(v, "two to four seats");
@@ -168,6 +172,15 @@ Options Parse(int argc, char** argv) {
                 throw bad(v, "jobs are a whole number from 1 to 4096");
             }
             o.jobs = *jobs;
+        } else if (arg == "--gain") {
+            const std::string_view v = takeValue();
+            const auto seat = ParseNumber<int>(v);
+            if (!seat || *seat < 1 || *seat > 4) throw bad(v, "the seat is 1 to 4");
+            o.gainSeat = *seat;
+        } else if (arg == "--two-seat-table") {
+            const std::string_view v = takeValue();
+            if (v.empty()) throw bad(v, "a file is needed");
+            koroda::UseTwoSeatTable(std::string(v));
         } else if ((arg == "--help" || arg == "-h") && !hasValue) {
             std::fputs(kUsage, stdout);
             std::exit(0);
@@ -186,7 +199,48 @@ Options Parse(int argc, char** argv) {
         throw BadArgument{"bad --cheat: " + std::to_string(o.cheats.size()) + " levels for " +
                           std::to_string(o.kinds.size()) + " seats"};
     }
+    if (o.gainSeat > static_cast<int>(o.kinds.size())) {
+        throw BadArgument{"bad --gain: seat " + std::to_string(o.gainSeat) + " of " +
+                          std::to_string(o.kinds.size()) + " seats"};
+    }
     return o;
+}
+
+// Paired play: what the seat gains over the expert, overall and by place.
+int PrintGain(const Options& o, const std::vector<SeatSetup>& seats, std::uint64_t seed,
+              unsigned jobs) {
+    const koroda::PairedGainResult g = koroda::PairedGain(seats, o.gainSeat, seed, o.rounds, jobs);
+    if (!g.fault.empty()) {
+        std::fprintf(stderr, "koroda-sim: %s\n", g.fault.c_str());
+        return 1;
+    }
+    const std::string kind(KindName(seats[static_cast<std::size_t>(o.gainSeat - 1)].kind));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(g.elapsed).count();
+    auto u = [](std::uint64_t v) { return static_cast<unsigned long long>(v); };
+    if (o.csv) {
+        std::printf("place,rounds,gain,stderr_gain\n");
+        std::printf("all,%llu,%.2f,%.2f\n", u(g.all.rounds), g.all.mean, g.all.StdErr());
+        for (std::size_t p = 0; p < g.byPlace.size(); ++p) {
+            std::printf("%zu,%llu,%.2f,%.2f\n", p + 1, u(g.byPlace[p].rounds), g.byPlace[p].mean,
+                        g.byPlace[p].StdErr());
+        }
+        std::printf("# seat=%d kind=%s elapsed_ms=%lld jobs=%u\n", o.gainSeat, kind.c_str(),
+                    static_cast<long long>(ms), g.jobs);
+        return 0;
+    }
+    std::printf("\nseat %d as %s against seat %d as expert, the same dice both ways:\n", o.gainSeat,
+                kind.c_str(), o.gainSeat);
+    std::printf("%-13s %10s  %26s\n", "place", "rounds", "gain a round ± s.e.");
+    std::printf("%-13s %10llu  %+14.1f ± %7.1f\n", "every round", u(g.all.rounds), g.all.mean,
+                g.all.StdErr());
+    constexpr const char* kPlaces[] = {"throws first", "throws second", "throws third",
+                                       "throws fourth"};
+    for (std::size_t p = 0; p < g.byPlace.size() && p < std::size(kPlaces); ++p) {
+        std::printf("%-13s %10llu  %+14.1f ± %7.1f\n", kPlaces[p], u(g.byPlace[p].rounds),
+                    g.byPlace[p].mean, g.byPlace[p].StdErr());
+    }
+    std::printf("\nelapsed %lld ms\n", static_cast<long long>(ms));
+    return 0;
 }
 
 long MaxResidentKiB() {
@@ -228,6 +282,23 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
 
+    // Said at once: without its values a round expert at a table of two
+    // measures something else.
+    const bool meijin = std::any_of(seats.begin(), seats.end(), [](const SeatSetup& s) {
+        return s.kind == koroda::kMeijinSeat;
+    });
+    const bool fair =
+        std::all_of(seats.begin(), seats.end(), [](const SeatSetup& s) { return s.cheat == 0; });
+    if (meijin && fair && seats.size() == 2) {
+        if (const std::string problem = koroda::TwoSeatTableForPlay()->Problem();
+            !problem.empty()) {
+            std::fprintf(stderr,
+                         "koroda-sim: no two-seat values (%s); meijin plays as the expert until "
+                         "a seat goes out\n",
+                         problem.c_str());
+        }
+    }
+    if (o.gainSeat != 0) return PrintGain(o, seats, seed, jobs);
     const koroda::SimResult r = koroda::PlayTables(seats, seed, o.rounds, jobs);
     if (!r.fault.empty()) {
         std::fprintf(stderr, "koroda-sim: %s\n", r.fault.c_str());

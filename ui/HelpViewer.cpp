@@ -138,13 +138,38 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     resize(640, 560);
 }
 
-bool HelpViewer::Open() {
+bool HelpViewer::Open(QString* why) {
+    const auto cannot = [why](const char* text, const QString& place = {}) {
+        if (why) {
+            *why = QString::fromUtf8(text);
+            if (!place.isEmpty()) *why += u'\n' + QDir::toNativeSeparators(place);
+        }
+        return false;
+    };
+    const char* const kNotRegular =
+        "ヘルプファイル KORODA.HLP は通常のファイルではないため、開けません。";
     const QString path = FindDataFile(QStringLiteral("KORODA.HLP"));
-    if (path.isEmpty()) return false;
+    if (path.isEmpty()) {
+        // Nothing that can be shown anywhere: what stands at the first place
+        // that holds something of that name is what the user is told of.
+        for (const QString& place : DataFilePlaces(QStringLiteral("KORODA.HLP"))) {
+            const QFileInfo there(place);
+            if (!there.exists() && !there.isSymLink()) continue;
+            if (!there.isFile()) return cannot(kNotRegular, place);
+            return cannot("ヘルプファイル KORODA.HLP を読み込めません。", place);
+        }
+        return cannot("ヘルプファイル KORODA.HLP が見つかりません。");
+    }
     // Links are followed to their end, so that the folder is where the help
     // file really lies.
     const QString file = QFileInfo(path).canonicalFilePath();
-    if (file.isEmpty() || !IsRegularFileWithin(file, kHelpFileMaxBytes)) return false;
+    if (file.isEmpty()) return cannot("ヘルプファイル KORODA.HLP が見つかりません。");
+    if (!IsRegularFileWithin(file, kHelpFileMaxBytes)) {
+        if (QFileInfo(file).isFile()) {
+            return cannot("ヘルプファイル KORODA.HLP が大きすぎるため、開けません。", path);
+        }
+        return cannot(kNotRegular, path);
+    }
     static_cast<HelpBrowser*>(m_browser)->Begin(file);
     if (!isVisible()) CentreOnScreen(this);
     show();

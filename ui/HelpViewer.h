@@ -19,8 +19,10 @@ class HelpViewer : public QWidget {
     Q_OBJECT
   public:
     explicit HelpViewer(QWidget* parent = nullptr);
-    // Finds and shows KORODA.HLP; false when it cannot be found or read.
-    bool Open();
+    // Finds and shows KORODA.HLP; false when it cannot be found or read,
+    // and then `why` says which, for the user: not there, too large, not a
+    // regular file, or not readable.
+    bool Open(QString* why = nullptr);
 
   private:
     QTextBrowser* m_browser;

@@ -581,9 +581,8 @@ void MAINFORM::StrategyBoardCommand(bool open) {
 
 void MAINFORM::HelpCommand() {
     if (!m_help) m_help = new HelpViewer(this);
-    if (!m_help->Open()) {
-        controls::ShowMessage(this, QMessageBox::Information, "ヘルプ",
-                              "ヘルプファイル KORODA.HLP が見つかりません。");
+    if (QString why; !m_help->Open(&why)) {
+        controls::ShowMessage(this, QMessageBox::Information, "ヘルプ", why);
     }
 }
 
@@ -603,7 +602,9 @@ void MAINFORM::closeEvent(QCloseEvent* event) {
     // Closing by any route ends the program at once, also in the middle of a
     // turn: nothing of the chain of play may run after this.
     CancelPending();
-    m_statistics.SaveAtExit();
+    if (const QString lost = m_statistics.SaveAtExit(); !lost.isEmpty()) {
+        controls::ShowMessage(this, QMessageBox::Warning, "成績を保存できません", lost);
+    }
     if (const SaveResult saved = SaveSettings(m_settings); !saved) {
         controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
                               SaveFailureText(saved));

@@ -1,12 +1,14 @@
 #pragma once
 // The statistics of every name that plays, counted as the table plays and
-// kept in the statistics file: read at start, written at the end of every
-// round and at exit. Problems with the file are told to the user, never
-// fatal. Made where the program is assembled; the table it counts is the
-// game it is told to follow.
+// kept in the statistics file: read at start, added to at the end of every
+// round and at exit. Other games open at the same time add to the same file;
+// this one adds only what it played itself. Problems with the file are told
+// to the user, never fatal. Made where the program is assembled; the table it
+// counts is the game it is told to follow.
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <optional>
 
 #include "Game.h"
@@ -20,8 +22,8 @@ namespace koroda {
 class StatisticsKeeper : public QObject {
     Q_OBJECT
   public:
-    // Reads the file; a message about a damaged or unreadable one is shown
-    // once the event loop runs, over the window it follows by then.
+    // Reads the file; a message about a damaged, too large or unreadable one
+    // is shown once the event loop runs, over the window it follows by then.
     explicit StatisticsKeeper(const Settings& settings);
     ~StatisticsKeeper() override;
 
@@ -30,26 +32,49 @@ class StatisticsKeeper : public QObject {
     void Follow(Game& game, QWidget* window);
     void StopFollowing();
 
-    const StatisticsTable& Table() const { return m_table; }
-    // Forgets every name's statistics and keeps the empty table.
+    // Every name's statistics: the file as last read, with what this run
+    // has played and not yet saved.
+    const StatisticsTable& Table();
+    // Forgets every name's statistics, in this game and every other one.
     void Reset();
-    // At exit: keeps the table, and tells the user when it could not be
-    // kept; false then.
-    bool SaveAtExit();
+    // At exit (or when the desktop asks for the files to be kept): what to
+    // tell the user when this run's part could not be kept, empty otherwise.
+    QString SaveAtExit();
 
   private:
-    bool Save();
+    // Hears the game before the recorder does: a reset made by another game
+    // since the last event ends what this run had to add.
+    class ResetWatch : public GameEvents {
+      public:
+        explicit ResetWatch(StatisticsKeeper& keeper) : m_keeper(keeper) {}
+        void TurnEnded(int, TurnEnd, std::int32_t) override { m_keeper.CatchUp(); }
+        void RoundSettled() override { m_keeper.CatchUp(); }
+
+      private:
+        StatisticsKeeper& m_keeper;
+    };
+
+    void CatchUp();
+    void Save();
+    // What is said of a save that left this run's part unsaved, once a run.
+    void Told(const StatisticsSave& save);
     void TellLater(const QString& text);
+    QString Where() const;
 
     const Settings& m_settings;
     Game* m_game = nullptr;
     QPointer<QWidget> m_window;
-    StatisticsTable m_table;
-    std::optional<StatisticsRecorder> m_recorder;
     StatisticsFile m_file;
-    // The file is left alone; the user was told so at start.
-    bool m_leftAlone = false;
+    // What this run has played since its last save.
+    StatisticsTable m_played;
+    StatisticsTable m_shown;
+    ResetWatch m_watch;
+    std::optional<StatisticsRecorder> m_recorder;
+    // Another game's save holds the lock for a moment: the round's save is
+    // tried again shortly, without waiting on the window's thread.
+    QTimer m_retry;
     bool m_toldFailure = false;
+    bool m_toldTooLarge = false;
 };
 
 }  // namespace koroda

@@ -1,6 +1,7 @@
 // The statistics file: what is written comes back, and a file that is not a
 // complete statistics file never stops the game, is never overwritten unread
-// and, when damaged, is kept aside.
+// and, when damaged, is kept aside. Games open at the same time each add
+// their own part, and nothing is lost or counted twice.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
@@ -17,6 +20,8 @@
 
 namespace koroda {
 namespace {
+
+using Outcome = StatisticsSave::Outcome;
 
 StatisticsTable Sample() {
     NameStatistics a{.games = 3,
@@ -33,8 +38,8 @@ StatisticsTable Sample() {
                      .bestRound = -2000,
                      .settlementPoints = -41000};
     NameStatistics big;
-    big.turns = 9007199254740991;  // the largest integer a JSON number holds exactly
-    big.turnPoints = -9007199254740991;
+    big.turns = kStatisticsCountMax;  // the largest count the file holds
+    big.turnPoints = -kStatisticsCountMax;
     StatisticsTable t;
     t["あなた"] = a;
     NameStatistics fresh;  // no best yet
@@ -46,10 +51,29 @@ StatisticsTable Sample() {
     return t;
 }
 
+// One turn banked for each name.
+StatisticsTable OneBank(std::initializer_list<const char*> names, std::int64_t points = 500) {
+    StatisticsTable t;
+    for (const char* name : names) {
+        NameStatistics& n = t[name];
+        n.turns = 1;
+        n.banks = 1;
+        n.bankedPoints = points;
+        n.turnPoints = points;
+        n.bestTurn = points;
+    }
+    return t;
+}
+
 TEST(StatisticsFormat, EveryValueComesBack) {
     const StatisticsTable t = Sample();
     EXPECT_EQ(ParseStatistics(FormatStatistics(t)), t);
     EXPECT_EQ(ParseStatistics(FormatStatistics({})), StatisticsTable{});
+    QString mark = "x";
+    EXPECT_EQ(ParseStatistics(FormatStatistics(t), &mark), t);
+    EXPECT_EQ(mark, QString()) << "a file never reset has no mark";
+    EXPECT_EQ(ParseStatistics(FormatStatistics(t, "a1b2"), &mark), t);
+    EXPECT_EQ(mark, QString("a1b2"));
 }
 
 TEST(StatisticsFormat, AnythingButAWholeValidFileIsRefused) {
@@ -76,6 +100,8 @@ TEST(StatisticsFormat, AnythingButAWholeValidFileIsRefused) {
         {"another format", R"({"format": "x", "version": 1, "names": []})"},
         {"a later version", R"({"format": "koroda-statistics", "version": 2, "names": []})"},
         {"names not a list", R"({"format": "koroda-statistics", "version": 1, "names": {}})"},
+        {"a reset mark not a text",
+         R"({"format": "koroda-statistics", "version": 1, "reset": 1, "names": []})"},
         {"an entry not an object", one + "1]}"},
         {"a name not a text", one + R"({"name": 1, )" + counters + "}]}"},
         {"a counter missing", one + R"({"name": "a", "games": 1}]}")},
@@ -84,11 +110,51 @@ TEST(StatisticsFormat, AnythingButAWholeValidFileIsRefused) {
         {"a fraction", one + R"({"name": "a", "games": 1.5, )" + counters.mid(12) + "}]}"},
         {"a count as text", one + R"({"name": "a", "games": "1", )" + counters.mid(12) + "}]}"},
         {"beyond exact integers",
-         one + R"({"name": "a", "games": 1e300, )" + counters.mid(12) + "}]}"},
+         one + R"({"name": "a", "games": 18014398509481984, )" + counters.mid(12) + "}]}"},
+        {"far beyond", one + R"({"name": "a", "games": 1e300, )" + counters.mid(12) + "}]}"},
         {"a best as text", one + R"({"name": "a", "bestTurn": "x", )" + counters + "}]}"},
         {"a name twice", one + entry + "," + entry + "]}"},
     };
     for (const Case& c : cases) EXPECT_FALSE(ParseStatistics(c.bytes)) << c.what;
+}
+
+// What a run adds: counts add and stop at the largest the file holds, bests
+// take the larger, names of either side are kept.
+TEST(StatisticsFormat, AddingHoldsAtTheLimits) {
+    const std::int64_t max = kStatisticsCountMax;
+    NameStatistics nearly;
+    nearly.turns = max - 1;
+    nearly.bankedPoints = max - 10;
+    nearly.turnPoints = -max + 10;
+    nearly.bestTurn = 4000;
+    NameStatistics more;
+    more.turns = 5;
+    more.bankedPoints = 100;
+    more.turnPoints = -100;
+    more.bestTurn = 3000;
+    more.bestRound = -500;
+    StatisticsTable table{{"a", nearly}};
+    AddStatistics(table, {{"a", more}, {"b", more}});
+    EXPECT_EQ(table.at("a").turns, max);
+    EXPECT_EQ(table.at("a").bankedPoints, max);
+    EXPECT_EQ(table.at("a").turnPoints, -max);
+    EXPECT_EQ(table.at("a").bestTurn, 4000);
+    EXPECT_EQ(table.at("a").bestRound, -500);
+    EXPECT_EQ(table.at("b"), more);
+    EXPECT_EQ(ParseStatistics(FormatStatistics(table)), table);
+
+    // Whatever a table holds, the writer writes only what the reader takes.
+    NameStatistics wild;
+    wild.games = -3;
+    wild.rounds = std::int64_t{1} << 62;
+    wild.settlementPoints = -(std::int64_t{1} << 62);
+    wild.bestTurn = std::int64_t{1} << 60;
+    const auto back = ParseStatistics(FormatStatistics({{"w", wild}}));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->at("w").games, 0);
+    EXPECT_EQ(back->at("w").rounds, max);
+    EXPECT_EQ(back->at("w").settlementPoints, -max);
+    EXPECT_EQ(back->at("w").bestTurn, max);
 }
 
 class StatisticsFileTest : public ::testing::Test {
@@ -110,6 +176,9 @@ class StatisticsFileTest : public ::testing::Test {
     QStringList Entries() const {
         return QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
+    StatisticsTable OnDisk() const {
+        return ParseStatistics(Read(Path())).value_or(StatisticsTable{{"(not a file)", {}}});
+    }
 
     QTemporaryDir dir_;
 };
@@ -119,15 +188,16 @@ TEST_F(StatisticsFileTest, SavedTablesComeBack) {
     const StatisticsLoad none = file.Load();
     EXPECT_EQ(none.outcome, StatisticsLoad::Outcome::NoFile);
     EXPECT_TRUE(none.table.empty());
-    // The data folder is made as needed.
-    ASSERT_TRUE(file.Save(Sample()));
+    // The data folder is made as needed, and the lock is gone afterwards.
+    ASSERT_EQ(file.Add(Sample()).outcome, Outcome::Saved);
     EXPECT_EQ(Entries(), QStringList{"statistics.json"});
+    EXPECT_EQ(file.Known(), Sample());
 
     StatisticsFile again(Path());
     const StatisticsLoad load = again.Load();
     EXPECT_EQ(load.outcome, StatisticsLoad::Outcome::Read);
     EXPECT_EQ(load.table, Sample());
-    ASSERT_TRUE(again.Save({}));
+    ASSERT_EQ(again.Reset().outcome, Outcome::Saved);
     EXPECT_EQ(StatisticsFile(Path()).Load().table, StatisticsTable{});
 }
 
@@ -135,8 +205,7 @@ TEST_F(StatisticsFileTest, SavedTablesComeBack) {
 // its place; a second damaged file does not take the first one's place.
 TEST_F(StatisticsFileTest, DamagedFilesAreKeptAside) {
     const QByteArray good = FormatStatistics(Sample());
-    const std::vector<QByteArray> damaged{good.left(good.size() / 2), "\xff\xfe garbage\n",
-                                          QByteArray(kStatisticsFileMaxBytes + 1, ' ')};
+    const std::vector<QByteArray> damaged{good.left(good.size() / 2), "\xff\xfe garbage\n", ""};
     QStringList asides;
     for (const QByteArray& bytes : damaged) {
         Write(bytes);
@@ -148,13 +217,20 @@ TEST_F(StatisticsFileTest, DamagedFilesAreKeptAside) {
         EXPECT_EQ(Read(load.asidePath), bytes);
         EXPECT_TRUE(load.asidePath.startsWith(Path() + ".bad-"));
         asides << load.asidePath;
-        NameStatistics one;
-        one.turns = 1;
-        ASSERT_TRUE(file.Save({{"あなた", one}}));
-        EXPECT_EQ(StatisticsFile(Path()).Load().table.at("あなた").turns, 1);
+        ASSERT_EQ(file.Add(OneBank({"あなた"})).outcome, Outcome::Saved);
+        EXPECT_EQ(OnDisk().at("あなた").turns, 1);
     }
     asides.removeDuplicates();
     EXPECT_EQ(asides.size(), 3);
+
+    // Damaged while the game runs: found at the next save, under the lock.
+    StatisticsFile file(Path());
+    ASSERT_EQ(file.Load().outcome, StatisticsLoad::Outcome::Read);
+    Write("{\"format\": \"koroda-stat");
+    const StatisticsSave save = file.Add(OneBank({"b"}));
+    ASSERT_EQ(save.outcome, Outcome::SetAside);
+    EXPECT_EQ(Read(save.asidePath), QByteArray("{\"format\": \"koroda-stat"));
+    EXPECT_EQ(OnDisk(), OneBank({"b"}));
 }
 
 // What cannot be read is left exactly as it is, and nothing is written over it.
@@ -163,7 +239,8 @@ TEST_F(StatisticsFileTest, UnreadableFilesAreNeverOverwritten) {
     {
         StatisticsFile file(Path());
         EXPECT_EQ(file.Load().outcome, StatisticsLoad::Outcome::Unreadable) << "a folder";
-        EXPECT_FALSE(file.Save(Sample()));
+        EXPECT_EQ(file.Add(Sample()).outcome, Outcome::LeftAlone);
+        EXPECT_EQ(file.Reset().outcome, Outcome::LeftAlone);
         EXPECT_TRUE(QFileInfo(Path()).isDir());
         EXPECT_EQ(Entries(), QStringList{"statistics.json"});
     }
@@ -173,7 +250,7 @@ TEST_F(StatisticsFileTest, UnreadableFilesAreNeverOverwritten) {
         StatisticsFile file(Path());
         EXPECT_EQ(file.Load().outcome, StatisticsLoad::Outcome::Unreadable)
             << "a pipe with no writer";
-        EXPECT_FALSE(file.Save(Sample()));
+        EXPECT_EQ(file.Add(Sample()).outcome, Outcome::LeftAlone);
         EXPECT_TRUE(QFileInfo(Path()).exists() && !QFileInfo(Path()).isFile());
     }
 }
@@ -186,7 +263,7 @@ TEST_F(StatisticsFileTest, AFileWithoutReadPermissionIsNeverOverwritten) {
     if (probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "this user reads any file";
     StatisticsFile file(Path());
     EXPECT_EQ(file.Load().outcome, StatisticsLoad::Outcome::Unreadable) << "no permission";
-    EXPECT_FALSE(file.Save({}));
+    EXPECT_FALSE(file.Add({}).Done());
     ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), 0644), 0);
     EXPECT_EQ(Read(Path()), good);
 }
@@ -198,8 +275,223 @@ TEST_F(StatisticsFileTest, ASaveThatCannotHappenSaysSo) {
     blocker.close();
     StatisticsFile file(Path());
     EXPECT_EQ(file.Load().outcome, StatisticsLoad::Outcome::NoFile);
-    EXPECT_FALSE(file.Save(Sample()));
+    EXPECT_EQ(file.Add(Sample()).outcome, Outcome::NotWritten);
+    EXPECT_EQ(file.Reset().outcome, Outcome::NotWritten);
     EXPECT_TRUE(QFileInfo(dir_.filePath("data")).isFile());
+}
+
+// The reader and the writer share one limit. A table within it is written and
+// read back; one that would pass it is not written, and the old file stays.
+// A file over it is left where it is and never written over, well-formed or
+// not: it is not ours to judge unread.
+TEST_F(StatisticsFileTest, OneLimitForTheReaderAndTheWriter) {
+    const StatisticsTable small = OneBank({"a"});
+    const StatisticsTable grown = OneBank({"a", "bb"});
+    const qsizetype limit = FormatStatistics(grown).size();
+    const QByteArray old = FormatStatistics(small);
+
+    struct Case {
+        const char* what;
+        QByteArray onDisk;  // empty: no file
+        StatisticsLoad::Outcome load;
+        StatisticsTable played;
+        Outcome save;
+    };
+    QByteArray padded = old;
+    padded.append(QByteArray(limit - old.size(), ' '));
+    const std::vector<Case> cases{
+        {"a sum exactly at the limit is written", old, StatisticsLoad::Outcome::Read,
+         OneBank({"bb"}), Outcome::Saved},
+        {"a sum a name larger is not", old, StatisticsLoad::Outcome::Read, OneBank({"bb", "c"}),
+         Outcome::TableTooLarge},
+        {"a file of exactly the limit is read",
+         padded,
+         StatisticsLoad::Outcome::Read,
+         {},
+         Outcome::Saved},
+        {"a well-formed file one byte over is left alone",
+         padded + " ",
+         StatisticsLoad::Outcome::TooLarge,
+         {},
+         Outcome::LeftAlone},
+        {"a damaged file over the limit is left alone too",
+         QByteArray(limit + 1, 'x'),
+         StatisticsLoad::Outcome::TooLarge,
+         {},
+         Outcome::LeftAlone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Path());
+        if (!c.onDisk.isEmpty()) Write(c.onDisk);
+        StatisticsFile file(Path(), limit);
+        EXPECT_EQ(file.Load().outcome, c.load);
+        EXPECT_EQ(file.Add(c.played).outcome, c.save);
+        if (c.save == Outcome::Saved) {
+            StatisticsTable expected = small;
+            AddStatistics(expected, c.played);
+            EXPECT_EQ(OnDisk(), expected);
+        } else {
+            EXPECT_EQ(Read(Path()), c.onDisk) << "the old file stays, bytes untouched";
+        }
+        EXPECT_EQ(Entries(), QStringList{"statistics.json"}) << "nothing renamed or left behind";
+        if (c.load == StatisticsLoad::Outcome::TooLarge) {
+            EXPECT_EQ(file.Reset().outcome, Outcome::LeftAlone);
+            EXPECT_EQ(Read(Path()), c.onDisk);
+        }
+    }
+
+    // A file that grows past the limit while the game runs is left alone
+    // from then on.
+    Write(old);
+    StatisticsFile file(Path(), limit);
+    ASSERT_EQ(file.Load().outcome, StatisticsLoad::Outcome::Read);
+    Write(padded + " ");
+    EXPECT_EQ(file.Add(OneBank({"a"})).outcome, Outcome::FileTooLarge);
+    EXPECT_EQ(file.Add(OneBank({"a"})).outcome, Outcome::LeftAlone);
+    EXPECT_EQ(Read(Path()), padded + " ");
+
+    // The real limit, with a sparse file: read no further than its size.
+    QFile::remove(Path());
+    {
+        QFile huge(Path());
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.write(old) > 0);
+        ASSERT_TRUE(huge.resize(kStatisticsFileMaxBytes + 1));
+    }
+    StatisticsFile real(Path());
+    EXPECT_EQ(real.Load().outcome, StatisticsLoad::Outcome::TooLarge);
+    EXPECT_EQ(real.Add(small).outcome, Outcome::LeftAlone);
+    EXPECT_EQ(QFileInfo(Path()).size(), kStatisticsFileMaxBytes + 1);
+    EXPECT_EQ(Entries(), QStringList{"statistics.json"});
+}
+
+// Two games open at once, each saving what it played since its last save:
+// with names of their own and with the same names, nothing is lost and
+// nothing counted twice, in whatever order they save.
+TEST_F(StatisticsFileTest, TwoGamesAddTheirOwnParts) {
+    StatisticsFile a(Path());
+    StatisticsFile b(Path());
+    a.Load();
+    b.Load();
+    ASSERT_EQ(a.Add(OneBank({"A1", "A2", "A3", "A4"})).outcome, Outcome::Saved);
+    ASSERT_EQ(b.Add(OneBank({"B1", "B2", "B3", "B4"})).outcome, Outcome::Saved);
+    ASSERT_EQ(a.Add(OneBank({"A1", "共"}, 300)).outcome, Outcome::Saved);
+    ASSERT_EQ(b.Add(OneBank({"共"}, 800)).outcome, Outcome::Saved);
+    ASSERT_EQ(b.Add(OneBank({"共"}, 200)).outcome, Outcome::Saved);
+
+    const StatisticsTable disk = OnDisk();
+    EXPECT_EQ(disk.size(), 9u);
+    EXPECT_EQ(disk.at("A1").turns, 2);
+    EXPECT_EQ(disk.at("A1").bankedPoints, 800);
+    EXPECT_EQ(disk.at("B4").turns, 1);
+    EXPECT_EQ(disk.at("共").turns, 3);
+    EXPECT_EQ(disk.at("共").bankedPoints, 1300);
+    EXPECT_EQ(disk.at("共").bestTurn, 800);
+    // Each knows the other's part after its own save, and after a look.
+    EXPECT_EQ(b.Known(), disk);
+    EXPECT_FALSE(a.Refresh()) << "another game's save is no reset";
+    EXPECT_EQ(a.Known(), disk);
+}
+
+// A reset empties the file for every game: another open game adds nothing of
+// what it played before the reset, and all that it plays after.
+TEST_F(StatisticsFileTest, AResetIsForEveryGame) {
+    StatisticsFile a(Path());
+    StatisticsFile b(Path());
+    a.Load();
+    b.Load();
+    ASSERT_EQ(a.Add(OneBank({"A"})).outcome, Outcome::Saved);
+    ASSERT_EQ(b.Add(OneBank({"B"})).outcome, Outcome::Saved);
+    // b plays on, unsaved, while a resets.
+    ASSERT_EQ(a.Reset().outcome, Outcome::Saved);
+    EXPECT_EQ(OnDisk(), StatisticsTable{});
+    // Not noticed before b's save: what b played is from before the reset.
+    EXPECT_EQ(b.Add(OneBank({"B"})).outcome, Outcome::ResetMeanwhile);
+    EXPECT_EQ(OnDisk(), StatisticsTable{});
+    // From now on b adds what it plays; and a, which reset, goes on too.
+    ASSERT_EQ(b.Add(OneBank({"B"}, 700)).outcome, Outcome::Saved);
+    ASSERT_EQ(a.Add(OneBank({"A"}, 900)).outcome, Outcome::Saved);
+    StatisticsTable expected = OneBank({"B"}, 700);
+    AddStatistics(expected, OneBank({"A"}, 900));
+    EXPECT_EQ(OnDisk(), expected);
+
+    // Noticed at a look between events: what comes after it is kept.
+    ASSERT_EQ(a.Reset().outcome, Outcome::Saved);
+    EXPECT_TRUE(b.Refresh());
+    EXPECT_TRUE(b.Known().empty());
+    EXPECT_FALSE(b.Refresh()) << "once";
+    ASSERT_EQ(b.Add(OneBank({"B"})).outcome, Outcome::Saved);
+    EXPECT_EQ(OnDisk(), OneBank({"B"}));
+
+    // A file removed by hand is a reset too.
+    ASSERT_TRUE(QFile::remove(Path()));
+    EXPECT_TRUE(a.Refresh());
+    ASSERT_EQ(a.Add(OneBank({"A"})).outcome, Outcome::Saved);
+    EXPECT_EQ(OnDisk(), OneBank({"A"}));
+}
+
+// While another game saves, a save waits no longer than it was told and
+// writes nothing; the lock of a game killed while saving is taken over.
+TEST_F(StatisticsFileTest, TheLockOfAnotherGame) {
+    StatisticsFile file(Path());
+    file.Load();
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    {
+        QLockFile held(Path() + ".lock");
+        ASSERT_TRUE(held.tryLock(0));
+        EXPECT_EQ(file.Add(OneBank({"a"})).outcome, Outcome::Busy);
+        EXPECT_EQ(file.Reset().outcome, Outcome::Busy);
+        EXPECT_FALSE(QFileInfo::exists(Path()));
+    }
+    ASSERT_EQ(file.Add(OneBank({"a"})).outcome, Outcome::Saved);
+
+    QProcess holder;
+    holder.start(QStringLiteral(KORODA_STATISTICS_WRITER), {Path(), "--hold"});
+    ASSERT_TRUE(holder.waitForReadyRead(10000)) << "the other game took the lock";
+    EXPECT_EQ(file.Add(OneBank({"a"})).outcome, Outcome::Busy);
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    EXPECT_TRUE(QFileInfo::exists(Path() + ".lock")) << "a killed game leaves its lock behind";
+    ASSERT_EQ(file.Add(OneBank({"a"})).outcome, Outcome::Saved);
+    EXPECT_EQ(OnDisk().at("a").turns, 2);
+}
+
+// Two processes saving as fast as they can, their saves interleaving.
+TEST_F(StatisticsFileTest, TwoProcessesSavingAtOnce) {
+    constexpr int kSaves = 60;
+    const std::int64_t points = kSaves * (kSaves + 1) / 2;
+    struct Case {
+        const char* what;
+        const char* prefixA;
+        const char* prefixB;
+    };
+    for (const Case& c : {Case{"names of their own", "A", "B"}, Case{"the same names", "N", "N"}}) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Path());
+        QProcess a;
+        QProcess b;
+        a.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        b.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        a.start(QStringLiteral(KORODA_STATISTICS_WRITER),
+                {Path(), c.prefixA, "4", QString::number(kSaves)});
+        b.start(QStringLiteral(KORODA_STATISTICS_WRITER),
+                {Path(), c.prefixB, "4", QString::number(kSaves)});
+        ASSERT_TRUE(a.waitForFinished(120000));
+        ASSERT_TRUE(b.waitForFinished(120000));
+        EXPECT_EQ(a.exitCode(), 0);
+        EXPECT_EQ(b.exitCode(), 0);
+        const StatisticsTable disk = OnDisk();
+        const bool shared = std::string(c.prefixA) == c.prefixB;
+        EXPECT_EQ(disk.size(), shared ? 4u : 8u);
+        for (const auto& [name, n] : disk) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(n.turns, shared ? 2 * kSaves : kSaves);
+            EXPECT_EQ(n.bankedPoints, shared ? 2 * points : points);
+            EXPECT_EQ(n.bestTurn, kSaves);
+        }
+        EXPECT_EQ(Entries(), QStringList{"statistics.json"});
+    }
 }
 
 }  // namespace

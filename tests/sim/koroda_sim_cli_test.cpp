@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <numeric>
@@ -71,6 +72,10 @@ TEST(KorodaSimCommandLine, ABadArgumentIsNamedAndExitsWith2) {
         {"--fast", "--fast"},
         {"--turn-values --cheat 1,2", "--cheat"},
         {"--turn-values --cheat 5", "--cheat"},
+        {"--seats meijin,bold --gain 3", "--gain"},
+        {"--gain 0", "--gain"},
+        {"--gain first", "--gain"},
+        {"--two-seat-table", "--two-seat-table"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -188,6 +193,50 @@ TEST(KorodaSimCommandLine, TurnValuesAndAnExpertSeat) {
     ASSERT_EQ(table.out.size(), 4u);
     EXPECT_EQ(Split(table.out[1])[1], "expert");
     EXPECT_EQ(Split(table.out[2])[1], "bold");
+}
+
+// The round expert against the turn expert in the same seat, with the same
+// dice both ways. With three seats it plays for the round only once a seat
+// has gone out, which the first seat of the order never sees: there both
+// ways throw the same dice and choose alike, and gain exactly nothing. The
+// seats after it play their last turns for the settlement and gain.
+TEST(KorodaSimCommandLine, TheRoundExpertGainsOverTheTurnExpert) {
+    const Outcome o =
+        Sim("--rounds 3000 --seats meijin,expert,expert --gain 1 --seed 23 --jobs 2 --csv");
+    ASSERT_EQ(o.status, 0) << (o.err.empty() ? "" : o.err[0]);
+    ASSERT_EQ(o.out.size(), 6u);
+    EXPECT_EQ(o.out[0], "place,rounds,gain,stderr_gain");
+    const std::vector<std::string> all = Split(o.out[1]);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0], "all");
+    EXPECT_EQ(all[1], "3000");
+    const double gain = std::stod(all[2]);
+    const double stdErr = std::stod(all[3]);
+    std::printf("round expert over the turn expert, three seats: %+.1f ± %.1f a round\n", gain,
+                stdErr);
+    EXPECT_GT(stdErr, 0);
+    EXPECT_GT(gain, 3 * stdErr);
+    EXPECT_EQ(o.out[2], "1,1000,0.00,0.00");
+    EXPECT_TRUE(
+        std::regex_match(o.out[5], std::regex(R"(# seat=1 kind=meijin elapsed_ms=\d+ jobs=2)")))
+        << o.out[5];
+}
+
+// At a table of two the round expert plays every turn by the two-seat
+// values found beside the program, and so differs from the turn expert
+// before anyone has gone out; without them it plays as the turn expert
+// until then, and the first seat of the order gains nothing.
+TEST(KorodaSimCommandLine, TwoSeatsPlayByTheValuesAndWithoutThem) {
+    const std::string run = "--rounds 200 --seats meijin,expert --gain 1 --seed 4 --jobs 2 --csv";
+    const Outcome with = Sim(run);
+    ASSERT_EQ(with.status, 0) << (with.err.empty() ? "" : with.err[0]);
+    ASSERT_EQ(with.out.size(), 5u);
+    EXPECT_NE(Split(with.out[2])[3], "0.00") << with.out[2];
+
+    const Outcome without = Sim(run + " --two-seat-table '" + ::testing::TempDir() + "none.bin'");
+    ASSERT_EQ(without.status, 0) << (without.err.empty() ? "" : without.err[0]);
+    ASSERT_EQ(without.out.size(), 5u);
+    EXPECT_EQ(without.out[2], "1,100,0.00,0.00");
 }
 
 }  // namespace

@@ -114,6 +114,15 @@ class TableFixture {
         WriteSettingsFile(FormatSettings(s));
     }
 
+    // In a game of two people just started, あなた (seat 1) has 9000 and goes
+    // out with the next throw and a stop (4000 more); seat 2 then busts.
+    void FirstAboutToGoOut() {
+        Window().game().MutableState().RoundScore[1] = 9000;
+        Window().game().MutableState().History[1] = {"  9000"};
+        m_random->Faces({1, 1, 1, 1, 1, 2});
+        m_random->Faces({2, 2, 3, 3, 4, 6});
+    }
+
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_oldDir;
     std::unique_ptr<ScriptedRandom> m_random;

@@ -16,6 +16,7 @@
 #include <QTextBrowser>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 
 #include "HelpViewer.h"
 
@@ -162,26 +163,54 @@ class HelpTest : public QObject {
         QDesktopServices::unsetUrlHandler("file");
     }
 
-    // A help file that is too large, or no regular file, is not opened; the
-    // caller then says the help cannot be shown.
-    void aHelpFileThatCannotBeReadIsNotOpened() {
-        HelpViewer viewer;
-        QVERIFY(QFile::remove("KORODA.HLP"));
-        QCOMPARE(::mkfifo("KORODA.HLP", 0644), 0);
-        // A pipe is passed over; an installed help elsewhere may be shown.
-        if (viewer.Open()) {
-            QVERIFY(Browser(viewer)->source() !=
-                    QUrl::fromLocalFile(QDir::current().absoluteFilePath("KORODA.HLP")));
-            viewer.hide();
+    // A help file that is too large, or no regular file, is not opened, and
+    // the message says which; a missing one says it is missing. A pipe or a
+    // folder is passed over: an installed help elsewhere may be shown.
+    void aHelpFileThatCannotBeReadSaysWhy() {
+        const QString here = QDir::current().absoluteFilePath("KORODA.HLP");
+        const auto remove = [] {
+            QFile::remove("KORODA.HLP");
+            QDir().rmdir("KORODA.HLP");
+        };
+        const struct {
+            const char* what;
+            std::function<void()> make;
+            const char* says;
+            bool passedOver;
+        } cases[] = {
+            {"missing", [] {}, "見つかりません", true},
+            {"a pipe", [] { QCOMPARE(::mkfifo("KORODA.HLP", 0644), 0); }, "通常のファイルではない",
+             true},
+            {"a folder", [] { QVERIFY(QDir().mkdir("KORODA.HLP")); }, "通常のファイルではない",
+             true},
+            {"a dangling link", [] { QVERIFY(QFile::link("no-such-file", "KORODA.HLP")); },
+             "通常のファイルではない", true},
+            {"a link to a device", [] { QVERIFY(QFile::link("/dev/zero", "KORODA.HLP")); },
+             "通常のファイルではない", true},
+            {"too large",
+             [] {
+                 QFile big("KORODA.HLP");  // sparse: fast to make, over the cap
+                 QVERIFY(big.open(QIODevice::WriteOnly));
+                 QVERIFY(big.resize(kHelpFileMaxBytes + 1));
+             },
+             "大きすぎる", false},
+        };
+        for (const auto& c : cases) {
+            remove();
+            c.make();
+            HelpViewer viewer;
+            QString why;
+            const bool shown = viewer.Open(&why);
+            if (shown && c.passedOver) {
+                QVERIFY2(Browser(viewer)->source() != QUrl::fromLocalFile(here), c.what);
+                continue;
+            }
+            QVERIFY2(!shown, c.what);
+            QVERIFY2(!viewer.isVisible(), c.what);
+            QVERIFY2(why.contains(QString::fromUtf8(c.says)), qPrintable(c.what + (": " + why)));
+            if (QString(c.what) != "missing") QVERIFY2(why.contains(here), qPrintable(why));
         }
-        QVERIFY(QFile::remove("KORODA.HLP"));
-        {
-            QFile big("KORODA.HLP");
-            QVERIFY(big.open(QIODevice::WriteOnly));
-            QVERIFY(big.resize(kHelpFileMaxBytes + 1));
-        }
-        QVERIFY(!viewer.Open());
-        QVERIFY(!viewer.isVisible());
+        remove();
     }
 };
 

@@ -92,7 +92,8 @@ class MainFormTest : public QObject, public testing::TableFixture {
     void computerStepsKeepTheirPauses();
     void computersPaceIsChosenAndRemembered();
     void statisticsAreKeptAndShownFromTheGameMenu();
-    void aDamagedStatisticsFileIsKeptAsideWithAMessage();
+    void aStatisticsFileThatCannotBeReadSaysWhy_data();
+    void aStatisticsFileThatCannotBeReadSaysWhy();
     void clicksOnAComputersDiceChangeNothing();
     void newGameDuringAComputersShakeDropsTheOldChain();
     void playersDialogDuringAComputersTurn();
@@ -378,11 +379,7 @@ void MainFormTest::statisticsAreKeptAndShownFromTheGameMenu() {
     MessageBoxAnswerer answer(QMessageBox::No);
     w.game().StartGame();
     QVERIFY(PlayUntil([&] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
-    // あなた has 9000 already and goes out with 4000 more; 並野凡太 busts.
-    w.game().MutableState().RoundScore[1] = 9000;
-    w.game().MutableState().History[1] = {"  9000"};
-    m_random->Faces({1, 1, 1, 1, 1, 2});
-    m_random->Faces({2, 2, 3, 3, 4, 6});
+    FirstAboutToGoOut();
     Find<QPushButton>("cmdSAIFURU")->click();
     QVERIFY(PlayUntil([&] { return Find<QPushButton>("cmdYAMETORI")->isEnabled(); }));
     Find<QPushButton>("cmdYAMETORI")->click();
@@ -426,29 +423,62 @@ void MainFormTest::statisticsAreKeptAndShownFromTheGameMenu() {
     QVERIFY(PlayUntil([&] { return steps.count() > 0; }));
 }
 
-void MainFormTest::aDamagedStatisticsFileIsKeptAsideWithAMessage() {
+void MainFormTest::aStatisticsFileThatCannotBeReadSaysWhy_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("damaged") << "damaged"
+                             << "壊れていた";
+    QTest::newRow("too large") << "too large"
+                               << "大きすぎる";
+    QTest::newRow("not a file") << "folder"
+                                << "読めませんでした";
+}
+
+// Each says what is wrong with the file; a damaged one is kept aside and the
+// statistics start afresh, the others are left exactly as they are.
+void MainFormTest::aStatisticsFileThatCannotBeReadSaysWhy() {
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
     const QString path = StatisticsFile::DefaultPath();
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    {
-        QFile damaged(path);
-        QVERIFY(damaged.open(QIODevice::WriteOnly));
-        damaged.write("{\"format\": \"koroda-statistics\", \"vers");
+    const QString folder = QFileInfo(path).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    if (kind == "folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(FormatStatistics({{"前の名前", {}}}));
+        if (kind == "damaged") file.resize(file.size() / 2);
+        // Sparse, so that the test stays fast.
+        if (kind == "too large") QVERIFY(file.resize(kStatisticsFileMaxBytes + 1));
     }
     MessageBoxAnswerer answer(QMessageBox::Ok);
     MAINFORM& w = Window();
     QTRY_COMPARE(answer.texts.size(), 1);
     QCOMPARE(answer.titles[0], QString("成績"));
-    QVERIFY(answer.texts[0].contains("壊れていた"));
+    QVERIFY2(answer.texts[0].contains(says), qPrintable(answer.texts[0]));
+    for (const QString& other :
+         {QString("壊れていた"), QString("大きすぎる"), QString("読めませんでした")}) {
+        if (other != says) QVERIFY2(!answer.texts[0].contains(other), qPrintable(answer.texts[0]));
+    }
     QVERIFY(m_statistics->Table().empty());
-    const QStringList aside =
-        QDir(QFileInfo(path).absolutePath()).entryList({"statistics.json.bad-*"}, QDir::Files);
-    QCOMPARE(aside.size(), 1);
-    QVERIFY(answer.texts[0].contains(aside[0]));
-    // The game goes on, and the fresh table is written at exit.
+    const QStringList aside = QDir(folder).entryList({"statistics.json.bad-*"}, QDir::Files);
+    // The game goes on; at exit nothing more is said of the file.
     w.close();
-    QFile fresh(path);
-    QVERIFY(fresh.open(QIODevice::ReadOnly));
-    QCOMPARE(ParseStatistics(fresh.readAll()), std::optional<StatisticsTable>(StatisticsTable{}));
+    QCOMPARE(answer.texts.size(), 1);
+    if (kind == "damaged") {
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(answer.texts[0].contains(aside[0]));
+        QFile fresh(path);
+        QVERIFY(fresh.open(QIODevice::ReadOnly));
+        QCOMPARE(ParseStatistics(fresh.readAll()),
+                 std::optional<StatisticsTable>(StatisticsTable{}));
+    } else {
+        QVERIFY(aside.isEmpty());
+        QVERIFY(answer.texts[0].contains(QDir::toNativeSeparators(path)));
+        if (kind == "too large") QCOMPARE(QFileInfo(path).size(), kStatisticsFileMaxBytes + 1);
+        if (kind == "folder") QVERIFY(QFileInfo(path).isDir());
+    }
 }
 
 void MainFormTest::clicksOnAComputersDiceChangeNothing() {

@@ -13,15 +13,22 @@
 
 namespace koroda {
 
-QString FindDataFile(const QString& name) {
+QStringList DataFilePlaces(const QString& name) {
     QStringList folders{QDir::currentPath()};
     if (QCoreApplication::instance()) {
         const QDir programDir(QCoreApplication::applicationDirPath());
         folders << programDir.filePath(QStringLiteral(KORODA_DATADIR_FROM_BIN));
         folders << programDir.path();
     }
-    for (const QString& folder : folders) {
-        const QFileInfo file(QDir(folder), name);
+    QStringList places;
+    for (const QString& folder : folders)
+        places << QFileInfo(QDir(folder), name).absoluteFilePath();
+    return places;
+}
+
+QString FindDataFile(const QString& name) {
+    for (const QString& place : DataFilePlaces(name)) {
+        const QFileInfo file(place);
         if (file.isFile() && file.isReadable()) return file.absoluteFilePath();
     }
     return {};

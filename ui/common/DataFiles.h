@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace koroda {
 
@@ -9,6 +10,8 @@ namespace koroda {
 // the program's installed data folder, then beside the built program. Returns
 // an empty string when it is nowhere.
 QString FindDataFile(const QString& name);
+// Every place looked at for `name`, in that order, whatever is there.
+QStringList DataFilePlaces(const QString& name);
 
 // Whether `path` names a regular file (or a link to one) of at most
 // `maxBytes`. Looking never opens the file, so a pipe or a device of that name

@@ -1,0 +1,141 @@
+// Two games open at once, each with its own keeper of the one statistics
+// file: each adds what its own table played, and a reset made in one is
+// heard by the other at its next event, so that it adds only what it plays
+// after the reset.
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "Game.h"
+#include "RecordingBoard.h"
+#include "ScriptedRandom.h"
+#include "StatisticsKeeper.h"
+
+using namespace koroda;
+
+namespace {
+
+// A game of two people on a board that shows nothing.
+struct Table {
+    explicit Table(const char* first, const char* second) {
+        settings.PlayerName[1] = first;
+        settings.PlayerName[2] = second;
+        settings.PlayKind[1] = Manual;
+        settings.PlayKind[2] = Manual;
+        settings.PlayerCount = 2;
+        keeper.Follow(game, nullptr);
+    }
+
+    void Throw(std::initializer_list<int> faces) {
+        random.Faces(faces);
+        game.ClickThrow();
+        board.RunUntilIdle();
+    }
+    // Seat 1 goes out with 4000 on top of 9000 (a bank of seat 1's).
+    void FirstGoesOut() {
+        game.StartGame();
+        board.RunUntilIdle();
+        game.MutableState().RoundScore[1] = 9000;
+        game.MutableState().History[1] = {"  9000"};
+        Throw({1, 1, 1, 1, 1, 2});
+        game.ClickStop();
+        board.RunUntilIdle();
+    }
+    // Seat 2 scores nothing: the round is settled (and answered No).
+    void SecondBusts() { Throw({2, 2, 3, 3, 4, 6}); }
+
+    Settings settings = Settings::Defaults();
+    testing::RecordingBoard board;
+    testing::ScriptedRandom random;
+    Game game{board, settings, random};
+    StatisticsKeeper keeper{settings};
+};
+
+StatisticsTable OnDisk() {
+    QFile file(StatisticsFile::DefaultPath());
+    if (!file.open(QIODevice::ReadOnly)) return {{"(no file)", {}}};
+    return ParseStatistics(file.readAll()).value_or(StatisticsTable{{"(damaged)", {}}});
+}
+
+}  // namespace
+
+class StatisticsKeeperTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+
+  private slots:
+    void init() {
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home->path()));
+    }
+
+    void twoGamesWithNamesOfTheirOwn() {
+        Table a("A1", "A2");
+        Table b("B1", "B2");
+        a.FirstGoesOut();
+        b.FirstGoesOut();
+        b.SecondBusts();
+        a.SecondBusts();
+        const StatisticsTable disk = OnDisk();
+        QCOMPARE(disk.size(), std::size_t(4));
+        for (const char* name : {"A1", "A2", "B1", "B2"}) {
+            QCOMPARE(disk.at(name).games, 1);
+            QCOMPARE(disk.at(name).rounds, 1);
+            QCOMPARE(disk.at(name).turns, 1);
+        }
+        QCOMPARE(disk.at("A1").bestTurn, std::optional<std::int64_t>(4000));
+        // Each shows the other's names too.
+        QCOMPARE(a.keeper.Table(), disk);
+        QCOMPARE(b.keeper.Table(), disk);
+    }
+
+    void twoGamesWithTheSameNames() {
+        Table a("あなた", "並野凡太");
+        Table b("あなた", "並野凡太");
+        a.FirstGoesOut();
+        b.FirstGoesOut();
+        a.SecondBusts();
+        b.SecondBusts();
+        QCOMPARE(a.keeper.SaveAtExit(), QString());
+        QCOMPARE(b.keeper.SaveAtExit(), QString());
+        const StatisticsTable disk = OnDisk();
+        QCOMPARE(disk.size(), std::size_t(2));
+        QCOMPARE(disk.at("あなた").games, 2);
+        QCOMPARE(disk.at("あなた").rounds, 2);
+        QCOMPARE(disk.at("あなた").roundsWon, 2);
+        QCOMPARE(disk.at("あなた").bankedPoints, 8000);
+        QCOMPARE(disk.at("並野凡太").pokas, 2);
+    }
+
+    // b is in the middle of a round when a resets: the turn b ended before
+    // the reset is not added, the rest of b's round is.
+    void aResetInAnotherGame() {
+        Table a("あなた", "並野凡太");
+        Table b("あなた", "並野凡太");
+        a.FirstGoesOut();
+        a.SecondBusts();
+        b.FirstGoesOut();
+        QCOMPARE(b.keeper.Table().at("あなた").turns, 2);
+        a.keeper.Reset();
+        QVERIFY(a.keeper.Table().empty());
+        QCOMPARE(OnDisk(), StatisticsTable{});
+        b.SecondBusts();
+        const StatisticsTable disk = OnDisk();
+        QCOMPARE(disk.at("あなた").turns, 0);
+        QCOMPARE(disk.at("あなた").rounds, 1);
+        QCOMPARE(disk.at("並野凡太").turns, 1);
+        QCOMPARE(disk.at("並野凡太").pokas, 1);
+        QCOMPARE(a.keeper.Table(), disk);
+        // Nothing of before the reset comes back at exit.
+        QCOMPARE(b.keeper.SaveAtExit(), QString());
+        QCOMPARE(a.keeper.SaveAtExit(), QString());
+        QCOMPARE(OnDisk(), disk);
+    }
+};
+
+QTEST_GUILESS_MAIN(StatisticsKeeperTest)
+#include "statistics_keeper_test.moc"

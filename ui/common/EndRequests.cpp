@@ -1,0 +1,162 @@
+#include "EndRequests.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+#include <cerrno>
+#include <cstdio>
+#include <iterator>
+
+namespace koroda {
+namespace {
+
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+// The socket's end that the handler writes to.
+volatile std::sig_atomic_t g_wakeFd = -1;
+
+void OnSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    // A full socket holds a wake-up already: this byte is not missed.
+    [[maybe_unused]] const ssize_t n = ::write(g_wakeFd, &byte, 1);
+    errno = saved;
+}
+
+// How often to look again whether the program is back in its main loop, and
+// how long the open windows get before the table closes all the same, well
+// within the time a desktop gives a program to end.
+constexpr int kRetryMs = 10;
+constexpr int kGiveUpMs = 1500;
+
+// As the window's own cancel would: a dialog is rejected, so that what was
+// changed in it is not kept.
+void Cancel(QWidget* window) {
+    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+        dialog->reject();
+    } else {
+        window->close();
+    }
+}
+
+}  // namespace
+
+EndRequests::EndRequests(QWidget* table, std::function<void()> save, int mainLoopLevel)
+    : m_table(table), m_save(std::move(save)), m_mainLoopLevel(mainLoopLevel) {
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+            if (m_save) m_save();
+        });
+    }
+    // Without the socket the signals keep their default, which ends the
+    // program as a kill does.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, m_wake) != 0) {
+        m_wake[0] = m_wake[1] = -1;
+        return;
+    }
+    g_wakeFd = m_wake[1];
+    m_notifier = new QSocketNotifier(m_wake[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &EndRequests::Woken);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        if (::sigaction(kSignals[i], nullptr, &m_previous[i]) != 0) continue;
+        if (!(m_previous[i].sa_flags & SA_SIGINFO) && m_previous[i].sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        m_installed[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
+    }
+}
+
+EndRequests::~EndRequests() {
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        if (m_installed[i]) ::sigaction(kSignals[i], &m_previous[i], nullptr);
+    }
+    if (m_wake[0] < 0) return;
+    g_wakeFd = -1;
+    delete m_notifier;
+    ::close(m_wake[0]);
+    ::close(m_wake[1]);
+}
+
+void EndRequests::Woken() {
+    char bytes[64];
+    while (::read(m_wake[0], bytes, sizeof bytes) > 0) {
+    }
+    if (m_ending) return;
+    m_ending = true;
+    m_since.start();
+    // Whoever read the program's output may be gone with the terminal: a
+    // message written there then fails instead of ending the program before
+    // its files are kept.
+    std::signal(SIGPIPE, SIG_IGN);
+    qApp->installEventFilter(this);
+    CancelOpenWindows();
+    QTimer::singleShot(0, this, &EndRequests::TryToEnd);
+}
+
+void EndRequests::CancelOpenWindows() {
+    // An open menu or list takes all input first. A few rounds at most: a
+    // popup may open another.
+    for (int n = 0; n < 8; ++n) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup) break;
+        popup->close();
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->isModal()) Cancel(window);
+    }
+}
+
+// A modal window's event loop ends only once the handler that cancelled it
+// has returned; then the code that opened it goes on, as after any cancel.
+// Where that code is the chain of play (a message box the engine waits on),
+// it finishes its step and asks for the next one, which the table's close
+// then drops. So the table is closed only once the program is back in its
+// main loop, with nothing open: as at a click on its close box.
+void EndRequests::TryToEnd() {
+    CancelOpenWindows();
+    const bool inside = QThread::currentThread()->loopLevel() > m_mainLoopLevel ||
+                        QApplication::activeModalWidget() || QApplication::activePopupWidget();
+    const bool givingUp = m_since.elapsed() >= kGiveUpMs;
+    if (inside && !givingUp) {
+        QTimer::singleShot(kRetryMs, this, &EndRequests::TryToEnd);
+        return;
+    }
+    // A table already closed (by its close box, just before the signal) has
+    // saved the files; the program only has to end.
+    const bool open = m_table && m_table->isVisible();
+    if (open) m_table->close();
+    // A window that would not close in time: every event loop ends with the
+    // program's, the one it holds too.
+    if (inside || !open) QCoreApplication::exit(0);
+}
+
+bool EndRequests::eventFilter(QObject* watched, QEvent* event) {
+    // Whatever opens while the program ends (the close's own message that a
+    // file could not be saved, a window the chain of play opens as it
+    // finishes its step) would wait for an answer that nobody may give any
+    // more: it is cancelled as soon as it runs, and a message is written to
+    // the program's error output instead.
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow() && window->isModal()) {
+            if (auto* box = qobject_cast<QMessageBox*>(window)) {
+                const QString said = box->windowTitle() + QStringLiteral(": ") + box->text();
+                std::fprintf(stderr, "%s: %s\n",
+                             QCoreApplication::applicationName().toUtf8().constData(),
+                             said.simplified().toUtf8().constData());
+            }
+            QTimer::singleShot(0, window, [window] { Cancel(window); });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace koroda
