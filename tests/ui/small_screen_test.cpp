@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "Fonts.h"
 #include "ProgramIdentity.h"
 #include "SEISEKI.h"
+#include "StrategyBoard.h"
 #include "TableFixture.h"
 #include "X11Probe.h"
 
@@ -82,9 +84,76 @@ class SmallScreenTest : public QObject, public testing::TableFixture {
     void init() { SetUpTable(); }
     void cleanup() { TearDownTable(); }
 
+    void strategyBoardNeverCoversThePlay();
     void statisticsFitTheScreenWithEveryFigure();
     void everyMenuEntryHasItsOwnAccessKey();
 };
+
+// Open in the middle of a person's turn, the strategy board is part of the
+// table window, below the play: the whole window with its frame lies on the
+// screen, nothing of the play is covered, no other window opens, and the
+// table keeps the keyboard, so that the keys play on. Closed, the table is
+// as the rules draw it again.
+void SmallScreenTest::strategyBoardNeverCoversThePlay() {
+    Seats({0, 1}, false);
+    MAINFORM& w = Window();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(Framed(&w));
+    const QRect closedFrame = FrameOnScreen(&w);
+    w.StartGameCommand();
+    QVERIFY(PlayUntil([this] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
+
+    Find<QAction>("mnuSAKUSEN")->trigger();
+    SAKUSEN* board = w.strategyBoard();
+    QVERIFY(board && board->isVisible());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QTRY_VERIFY2(FrameOnScreen(&w).height() == closedFrame.height() + board->height() &&
+                     FreeArea().contains(FrameOnScreen(&w)),
+                 qPrintable("table at " + Where(FrameOnScreen(&w))));
+    qInfo("table with the board: frame at %s", qPrintable(Where(FrameOnScreen(&w))));
+    const auto onScreen = [](const QWidget* c) {
+        return QRect(c->mapToGlobal(QPoint()), c->size());
+    };
+    QTRY_VERIFY(FrameOnScreen(&w).contains(onScreen(board)));
+    const char* const play[] = {"Picture7",    "picSAI_0",    "picSAI_5",    "picTORI_0",
+                                "picTORI_5",   "picCUP0",     "cmdSAIFURU",  "cmdYAMETORI",
+                                "lblMESSAGE1", "lblMESSAGE2", "lblMESSAGE3", "lblSYOUKEI"};
+    for (const char* name : play) {
+        const QRect control = onScreen(Find<QWidget>(name));
+        QVERIFY2(screen.contains(control) && !control.intersects(onScreen(board)), name);
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        QVERIFY2(!top->isVisible() || top == &w, qPrintable(top->objectName()));
+    }
+    // The keyboard stays with the table, as the X server says.
+    QTRY_COMPARE(InputFocus(), WindowOf(&w));
+    QCOMPARE(QGuiApplication::focusWindow(), w.windowHandle());
+    m_random->Faces({1, 5, 2, 2, 3, 4});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(PlayUntil([this] { return Find<QPushButton>("cmdYAMETORI")->isEnabled(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    QCOMPARE(w.game().State().TakenCount, 1);
+    QTRY_VERIFY(!board->findChild<QLabel*>("lblMEIJIN")->text().isEmpty());
+    // Every line stands in the board, and there is room for one line more
+    // below the last; with it the window still fits a screen whose desktop
+    // keeps 48 pixels for a panel.
+    const auto* last = board->findChild<QLabel*>("lblKEKKA");
+    const int pitch =
+        board->findChild<QLabel*>("lblPOKA")->y() - board->findChild<QLabel*>("lblSAI")->y();
+    QVERIFY(last->geometry().bottom() + pitch < board->height());
+    QVERIFY2(FrameOnScreen(&w).height() + 48 <= screen.height(),
+             qPrintable(Where(FrameOnScreen(&w))));
+    if (!qEnvironmentVariableIsEmpty("KORODA_SCREENSHOTS")) {
+        QTest::qWait(200);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            qEnvironmentVariable("KORODA_SCREENSHOTS") + "/board-1024x768.png");
+    }
+
+    Find<QAction>("mnuSAKUSEN")->trigger();
+    QCOMPARE(w.centralWidget()->size(), MAINFORM::ClientSize());
+    QTRY_COMPARE(FrameOnScreen(&w).size(), closedFrame.size());
+    QTRY_COMPARE(InputFocus(), WindowOf(&w));
+}
 
 // The statistics window lies within the screen's free area, frame
 // included; every figure of eight names can be read without scrolling

@@ -164,32 +164,4 @@ void KeepWithinScreen(QWidget* window) {
     if (corner != frame.topLeft()) window->move(corner);
 }
 
-void PlaceBeside(QWidget* window, const QWidget* other) {
-    const QScreen* screen = other->screen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    const QRect beside = other->frameGeometry();
-    // The window's frame is not known before it is shown; the other's stands in.
-    const QSize frame = beside.size() - other->geometry().size();
-    const QSize outer = window->size() + frame;
-    // Level with the other, pulled back onto the screen; std::clamp would
-    // need the window to fit the screen, which a small screen does not promise.
-    const int top =
-        std::max(area.top(), std::min(beside.top(), area.bottom() + 1 - outer.height()));
-    const int left =
-        std::max(area.left(), std::min(beside.left(), area.right() + 1 - outer.width()));
-    const QPoint places[] = {
-        {beside.right() + 1, top},
-        {beside.left() - outer.width(), top},
-        {left, beside.bottom() + 1},
-        {left, beside.top() - outer.height()},
-    };
-    for (const QPoint& place : places) {
-        if (area.contains(QRect(place, outer))) {
-            window->move(place);
-            return;
-        }
-    }
-}
-
 }  // namespace koroda

@@ -29,10 +29,4 @@ void CentreOver(QWidget* window, const QWidget* over);
 // program place its windows (Wayland) it stays where it is.
 void KeepWithinScreen(QWidget* window);
 
-// A window that is of use only beside another (the strategy board beside
-// the table) opens there where the screen has room: to the right, the left,
-// below or above, level with it and pulled back onto the screen. Where the
-// screen has no room it stays where it was put (centred, like every other).
-void PlaceBeside(QWidget* window, const QWidget* other);
-
 }  // namespace koroda
