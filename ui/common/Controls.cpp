@@ -105,9 +105,10 @@ void Label::Fit() {
 // lower in a taller line than the IPA fonts, and a label sized for one cuts
 // the other's off at the bottom. The ink of the text, and of a full-height
 // ideograph so that every text of the label stands at one height, is kept
-// inside the label: moved up into the empty top of the line where that is
-// enough, or down where the characters reach above the line, and the label
-// grows downwards only where the characters are taller than the label.
+// inside the label: the label grows downwards as far as the characters
+// reach below it, so that its line stays level with its neighbours', and
+// where they reach above the line (a bold italic face) they are drawn that
+// much lower.
 void Label::FitHeight(const QString& inked) {
     // A height given from outside is the one the label is placed with; a
     // taller one of its own (for a font with a taller line) is the label's.
@@ -119,12 +120,7 @@ void Label::FitHeight(const QString& inked) {
     const int lineTop = contentsRect().top();
     const int top = lineTop + metrics.ascent() + ink.top();
     const int bottom = lineTop + metrics.ascent() + ink.bottom();
-    int shift = 0;
-    if (top < 0) {
-        shift = -top;
-    } else if (bottom >= given) {
-        shift = -std::min(top, bottom - given + 1);
-    }
+    const int shift = std::max(0, -top);
     if (shift != m_inkShift) {
         m_inkShift = shift;
         update();

@@ -35,9 +35,8 @@ Control* Place(QWidget* parent, const QString& name, const QRect& geometry, cons
 // A label of one line of plain text: a player's name is shown as the
 // characters typed, never as markup. A text wider than the label is drawn
 // narrower, so that it is always shown whole; the label keeps its place and
-// size. Blanks at the end of a text show nothing and need no room. A font
-// whose line is taller than the label is drawn moved up into the label, or
-// the label grows downwards where even that is not enough.
+// size. Blanks at the end of a text show nothing and need no room. Where a
+// font's characters reach below the label, it grows downwards to hold them.
 class Label : public QLabel {
   public:
     explicit Label(QWidget* parent = nullptr);
@@ -61,7 +60,7 @@ class Label : public QLabel {
     int m_maxWidth = -1;
     int m_height = 0;     // as placed
     int m_ownHeight = 0;  // as the label last made itself
-    int m_inkShift = 0;   // pixels the line is drawn lower (or higher) than QLabel would
+    int m_inkShift = 0;   // pixels the line is drawn lower than QLabel would
     bool m_fitting = false;
 };
 
