@@ -196,8 +196,7 @@ void SAKUSEN::ThrowJudged(int seat, RollOutcome) {
     m_deciding.reset();
     // A scoring throw of a computer's, on which it is to decide.
     if (IsComputer(seat) && TableOf(m_game.State())) {
-        m_deciding.emplace();
-        m_deciding->judged = m_game.State();
+        m_deciding = ComputerMove{m_game.State(), std::nullopt, false};
     }
     RefreshSoon();
 }

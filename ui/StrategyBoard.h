@@ -53,7 +53,7 @@ class SAKUSEN : public QFrame, public GameEvents {
     struct ComputerMove {
         GameState judged;
         std::optional<GameState> taken;
-        bool stopped = false;
+        bool stopped;
     };
     // How the last turn ended, and a computer's decision to stop with it.
     struct TurnResult {
