@@ -30,12 +30,15 @@ class SEISEKI : public QDialog {
 
   private:
     void Fill();
+    void FitToScreen();
+    void ShowOrder(int column, Qt::SortOrder order);
     void ResetClicked();
 
     const StatisticsTable& m_table;
     Reset m_reset;
     QTableWidget* m_grdSEISEKI = nullptr;
     QLabel* m_lblNONE = nullptr;
+    QLabel* m_lblORDER = nullptr;
     QPushButton* m_cmdRESET = nullptr;
     QPushButton* m_cmdCLOSE = nullptr;
 };
