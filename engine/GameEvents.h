@@ -26,13 +26,14 @@ class GameEvents {
         kGameStarted = 1u << 0,
         kRoundStarted = 1u << 1,
         kTurnStarted = 1u << 2,
-        kThrowJudged = 1u << 3,
-        kDiceTaken = 1u << 4,
-        kAwaitingPerson = 1u << 5,
-        kTurnEnded = 1u << 6,
-        kRoundSettled = 1u << 7,
-        kPlayStopped = 1u << 8,
-        kEveryKind = (1u << 9) - 1,
+        kThrowStarted = 1u << 3,
+        kThrowJudged = 1u << 4,
+        kDiceTaken = 1u << 5,
+        kAwaitingPerson = 1u << 6,
+        kTurnEnded = 1u << 7,
+        kRoundSettled = 1u << 8,
+        kPlayStopped = 1u << 9,
+        kEveryKind = (1u << 10) - 1,
     };
     // A listener that hears only some kinds says which, and is told of no
     // others: headless play tells of millions of events a second.
@@ -82,6 +83,8 @@ template <>
 inline constexpr unsigned kKindOf<&GameEvents::RoundStarted> = GameEvents::kRoundStarted;
 template <>
 inline constexpr unsigned kKindOf<&GameEvents::TurnStarted> = GameEvents::kTurnStarted;
+template <>
+inline constexpr unsigned kKindOf<&GameEvents::ThrowStarted> = GameEvents::kThrowStarted;
 template <>
 inline constexpr unsigned kKindOf<&GameEvents::ThrowJudged> = GameEvents::kThrowJudged;
 template <>

@@ -208,7 +208,7 @@ void Game::ShowWhoseTurn() {
 }
 
 void Game::RollDice() {
-    Tell(&GameEvents::ThrowStarted, static_cast<int>(state_.CurrentPlayer));
+    Tell<&GameEvents::ThrowStarted>(static_cast<int>(state_.CurrentPlayer));
     if (IsComputer()) {
         Later<&Game::RollDiceAfterPause>(state_.CurrentPlayer, kComputerRollPause);
     } else {
