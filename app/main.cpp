@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
     // A logout, a closed terminal or Ctrl+C end the game as its close box
     // does; a session manager's request to save keeps both files.
     koroda::EndRequests endRequests(&window, [&statistics, &settings] {
-        statistics.SaveAtExit();
+        statistics.Save();
         koroda::SaveSettings(settings);
     });
     window.show();

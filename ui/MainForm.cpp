@@ -544,7 +544,7 @@ void MAINFORM::ScoreHistoryCommand() {
 void MAINFORM::StatisticsCommand() {
     WhileHeld([this] {
         SEISEKI::Open(
-            m_statistics.Table(), [this] { m_statistics.Reset(); }, this);
+            m_statistics.Table(), [this](auto done) { m_statistics.Reset(std::move(done)); }, this);
     });
 }
 
@@ -598,15 +598,19 @@ void MAINFORM::closeEvent(QCloseEvent* event) {
     // Closing by any route ends the program at once, also in the middle of a
     // turn: nothing of the chain of play may run after this.
     CancelPending();
-    if (const QString lost = m_statistics.SaveAtExit(); !lost.isEmpty()) {
-        controls::ShowMessage(this, QMessageBox::Warning, "成績を保存できません", lost);
-    }
     if (const SaveResult saved = SaveSettings(m_settings); !saved) {
         controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
                               SaveFailureText(saved));
     }
     event->accept();
-    QCoreApplication::quit();
+    // Another game's save may hold the statistics a moment: the table is
+    // gone meanwhile, and the program ends once they are kept.
+    m_statistics.SaveAtExit([table = QPointer<MAINFORM>(this)](const QString& lost) {
+        if (!lost.isEmpty()) {
+            controls::ShowMessage(table, QMessageBox::Warning, "成績を保存できません", lost);
+        }
+        QCoreApplication::quit();
+    });
 }
 
 }  // namespace koroda

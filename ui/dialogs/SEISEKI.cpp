@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -176,7 +177,15 @@ void SEISEKI::ResetClicked() {
     ask.setDefaultButton(QMessageBox::No);
     controls::SetUpMessageBox(ask);
     if (ask.exec() != QMessageBox::Yes) return;
-    if (m_reset) m_reset();
+    if (!m_reset) return ResetDone();
+    // Not twice while it waits.
+    m_cmdRESET->setEnabled(false);
+    m_reset([window = QPointer<SEISEKI>(this)] {
+        if (window) window->ResetDone();
+    });
+}
+
+void SEISEKI::ResetDone() {
     Fill();
     m_cmdCLOSE->setFocus();
 }
