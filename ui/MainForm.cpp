@@ -146,7 +146,6 @@ MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, StepT
     m_game->SetPace(m_preferences.ComputersPace());
     BuildControls();
     BuildMenus();
-    m_soten = new SOTEN(this);
 
     // The client area keeps its size; a larger window only shows more table.
     resize(ClientSize().width(), ClientSize().height() + menuBar()->sizeHint().height());
@@ -161,6 +160,13 @@ MAINFORM::~MAINFORM() {
     m_steps.Cancel();
     m_statistics.StopFollowing();
     if (m_sakusen) m_game->RemoveListener(m_sakusen);
+}
+
+SOTEN* MAINFORM::scoreHistory() {
+    // Made at its first use, so that the table's first picture does not
+    // wait for it.
+    if (!m_soten) m_soten = new SOTEN(this);
+    return m_soten;
 }
 
 void MAINFORM::BuildControls() {
@@ -393,7 +399,7 @@ void MAINFORM::SetText(Text element, const std::string& text) {
             SetSpokenText(m_lblSYOUKEI, Q(text));
             break;
         case Text::lblSOTEN:
-            ScoreHistoryFeed(*m_soten).SetText(element, text);
+            ScoreHistoryFeed(*scoreHistory()).SetText(element, text);
             break;
     }
 }
@@ -408,7 +414,7 @@ void MAINFORM::SetSeatText(SeatText element, int seat, const std::string& text) 
             SetSpokenText(m_lblSOUKEI[seat - 1], Q(text));
             break;
         case SeatText::ColumnHead:
-            ScoreHistoryFeed(*m_soten).SetSeatText(element, seat, text);
+            ScoreHistoryFeed(*scoreHistory()).SetSeatText(element, seat, text);
             break;
     }
 }
@@ -447,12 +453,12 @@ void MAINFORM::ShowSeat(int seat, bool visible) {
 }
 
 void MAINFORM::ClearList(List list, int seat) {
-    if (ScoreHistoryFeed(*m_soten).ClearList(list)) return;
+    if (ScoreHistoryFeed(*scoreHistory()).ClearList(list)) return;
     if (seat >= 1 && seat <= kSeats) m_lstTOKTEN[seat - 1]->clear();
 }
 
 void MAINFORM::AppendToList(List list, int seat, const std::string& entry) {
-    if (ScoreHistoryFeed(*m_soten).AppendToList(list, entry)) return;
+    if (ScoreHistoryFeed(*scoreHistory()).AppendToList(list, entry)) return;
     if (seat < 1 || seat > kSeats) return;
     QListWidget* history = m_lstTOKTEN[seat - 1];
     history->addItem(Q(entry));
@@ -479,7 +485,7 @@ bool MAINFORM::AskYesNo(const std::string& text, const std::string& title) {
 }
 
 void MAINFORM::ShowScoreHistory() {
-    m_soten->ShowModal();
+    scoreHistory()->ShowModal();
 }
 
 void MAINFORM::PlayWave(const std::string& name) {
@@ -538,7 +544,7 @@ void MAINFORM::PlayersCommand() {
 }
 
 void MAINFORM::ScoreHistoryCommand() {
-    WhileHeld([this] { m_soten->ShowModal(); });
+    WhileHeld([this] { scoreHistory()->ShowModal(); });
 }
 
 void MAINFORM::StatisticsCommand() {
