@@ -57,21 +57,36 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# One private X server for the whole run, on a free display it picks itself.
-# Two servers started at the same moment (other benchmarks, window tests) can
-# pick the same display, and one of them then takes no connections: such a
-# server is replaced by another.
-for attempt in 1 2 3; do
-    : >"$scratch/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+# One private X server for the whole run. Sessions that share this machine's
+# network but not its /tmp (other developers' sandboxes) see no lock file of
+# each other's servers, only their abstract sockets in /proc/net/unix; a
+# server started on a display that one of them uses opens only its file
+# socket, and the programs would connect to the other one. So the display is
+# one that neither a lock file nor a socket names, and a server that could
+# not open every socket is replaced by one on the next display.
+free_display() {  # free_display FIRST: the first display from FIRST that nothing uses
+    local n
+    for ((n = $1; n < 1000; n++)); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null && continue
+        echo "$n"
+        return
+    done
+}
+display=$((100 + RANDOM % 400))
+for attempt in 1 2 3 4 5; do
+    display=$(free_display "$display")
+    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp 2>"$scratch/xvfb.log" &
     xvfb_pid=$!
-    for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
-    [ -s "$scratch/display" ] || { echo "Xvfb did not start"; cat "$scratch/xvfb.log"; exit 2; }
-    export DISPLAY=:$(head -1 "$scratch/display")
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    export DISPLAY=:$display
+    for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+    if xdotool getdisplaygeometry >/dev/null 2>&1 && ! grep -qi 'failed\|already' "$scratch/xvfb.log"; then
+        break
+    fi
     kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     xvfb_pid=
-    ((attempt < 3)) || { echo "Xvfb took no connections"; cat "$scratch/xvfb.log"; exit 2; }
+    ((attempt < 5)) || { echo "no X server of its own"; cat "$scratch/xvfb.log"; exit 2; }
+    display=$((display + 1))
 done
 export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
