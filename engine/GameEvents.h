@@ -29,6 +29,10 @@ class GameEvents {
     virtual void RoundStarted() {}
     // NextTurn has picked CurrentPlayer (after its opening pause).
     virtual void TurnStarted(int /*seat*/) {}
+    // RollDice has begun a throw of the seat's: the first of its turn, the
+    // dice left after a choice to throw on, or six again after an
+    // all-through. The cup shakes next (after a computer's pause).
+    virtual void ThrowStarted(int /*seat*/) {}
     // JudgeRoll has set RollValue, DieScorable and AllThrough and shown the
     // result; the hand-over has not started yet.
     virtual void ThrowJudged(int /*seat*/, RollOutcome /*outcome*/) {}

@@ -166,6 +166,7 @@ void Game::NextTurnAfterPause() {
 }
 
 void Game::RollDice() {
+    Tell(&GameEvents::ThrowStarted, static_cast<int>(state_.CurrentPlayer));
     if (IsComputer()) {
         Later(state_.CurrentPlayer, kComputerRollPause, &Game::RollDiceAfterPause);
     } else {

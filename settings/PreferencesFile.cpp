@@ -8,6 +8,17 @@
 namespace koroda {
 namespace {
 const char kPaceKey[] = "computers/pace";
+const char kBoardKey[] = "strategyBoard/open";
+
+// Writes one key; QSettings locks the file and merges what another game
+// wrote meanwhile.
+bool Save(const QString& path, const char* key, const QVariant& value) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue(QLatin1String(key), value);
+    file.sync();
+    return file.status() == QSettings::NoError;
+}
 }  // namespace
 
 QString PreferencesFile::DefaultPath() {
@@ -23,11 +34,16 @@ Pace PreferencesFile::ComputersPace() const {
 }
 
 bool PreferencesFile::SaveComputersPace(Pace pace) {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSettings file(m_path, QSettings::IniFormat);
-    file.setValue(QLatin1String(kPaceKey), QLatin1String(InfoOf(pace).key));
-    file.sync();
-    return file.status() == QSettings::NoError;
+    return Save(m_path, kPaceKey, QLatin1String(InfoOf(pace).key));
+}
+
+bool PreferencesFile::StrategyBoardOpen() const {
+    const QSettings file(m_path, QSettings::IniFormat);
+    return file.value(QLatin1String(kBoardKey)).toString() == QLatin1String("true");
+}
+
+bool PreferencesFile::SaveStrategyBoardOpen(bool open) {
+    return Save(m_path, kBoardKey, QLatin1String(open ? "true" : "false"));
 }
 
 }  // namespace koroda

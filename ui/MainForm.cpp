@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -149,6 +150,9 @@ MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, StepT
 
     // The client area keeps its size; a larger window only shows more table.
     resize(ClientSize().width(), ClientSize().height() + menuBar()->sizeHint().height());
+    // Open again if it was open when the table last closed, before the
+    // table centres itself with it.
+    if (m_preferences.StrategyBoardOpen()) OpenStrategyBoard(true);
     CentreOnScreen(this);
     m_statistics.Follow(*m_game, this);
     m_mnuSOUND->setChecked(m_settings.SoundOn == kTrue);
@@ -256,13 +260,17 @@ void MAINFORM::BuildControls() {
         // it takes no typing, and the keys 1 to 6 reach the dice from it too.
         name->setReadOnly(true);
         name->setGeometry(TwipsRect(left, lower ? 3480 : 600, 1455, 405));
+        // Black on yellow for every seat: the text colour goes with the
+        // background, or a dark desktop theme writes white on yellow.
         Paint(name, QPalette::Base, kYellow);
-        if (i < 2) Paint(name, QPalette::Text, Qt::black);
+        Paint(name, QPalette::Text, Qt::black);
         m_text[i] = name;
 
         auto* list = new QListWidget(c);
         list->setObjectName(Indexed("lstTOKTEN", i));
         list->setGeometry(TwipsRect(left, lower ? 3840 : 960, 1455, 1860));
+        // Six entries in view whatever the font, as the rules' font shows.
+        controls::ShowRowsWhole(list, 6);
         m_lstTOKTEN[i] = list;
 
         m_lblSOUKEI[i] =
@@ -279,6 +287,11 @@ void MAINFORM::BuildControls() {
         auto* enter = new QShortcut(QKeySequence(key), this);
         connect(enter, &QShortcut::activated, this, &MAINFORM::PressEnter);
     }
+    // Esc closes the strategy board while it is open; it does nothing else
+    // on the table.
+    m_closeBoard = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_closeBoard->setEnabled(false);
+    connect(m_closeBoard, &QShortcut::activated, this, [this] { StrategyBoardCommand(false); });
     // The keys 1 to 6 take the die at that position, as a click does.
     for (int k = 0; k < 6; ++k) {
         auto* key = new QShortcut(QKeySequence(Qt::Key_1 + k), this);
@@ -360,11 +373,12 @@ void MAINFORM::BuildMenus() {
 }
 
 void MAINFORM::BuildPaceMenu(QMenu* options) {
-    QMenu* paceMenu = options->addMenu("コンピュータの速さ");
+    QMenu* paceMenu = options->addMenu("コンピュータの速さ(&C)");
     paceMenu->setObjectName(QStringLiteral("mnuPACE"));
     paceMenu->menuAction()->setObjectName(QStringLiteral("mnuPACE"));
     auto* group = new QActionGroup(paceMenu);
-    const char* const captions[] = {"標準", "速い", "最速"};
+    // Access keys: N(ormal), F(ast), and X for the utmost.
+    const char* const captions[] = {"標準(&N)", "速い(&F)", "最速(&X)"};
     for (std::size_t k = 0; k < kPaces.size(); ++k) {
         const Pace pace = kPaces[k].pace;
         QAction* entry = paceMenu->addAction(QString::fromUtf8(captions[k]));
@@ -471,16 +485,15 @@ void MAINFORM::ShowCupFrame(int frame) {
 }
 
 void MAINFORM::Inform(const std::string& text, Icon icon, const std::string& title) {
-    QMessageBox box(icon == Icon::Information ? QMessageBox::Information : QMessageBox::Warning,
-                    Q(title), Q(text), QMessageBox::Ok, this);
-    controls::SetUpMessageBox(box);
+    controls::MessageBox box(
+        icon == Icon::Information ? QMessageBox::Information : QMessageBox::Warning, Q(title),
+        Q(text), QMessageBox::Ok, this);
     box.exec();
 }
 
 bool MAINFORM::AskYesNo(const std::string& text, const std::string& title) {
-    QMessageBox box(QMessageBox::Question, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No,
-                    this);
-    controls::SetUpMessageBox(box);
+    controls::MessageBox box(QMessageBox::Question, Q(title), Q(text),
+                             QMessageBox::Yes | QMessageBox::No, this);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -564,21 +577,45 @@ void MAINFORM::CheatCommand() {
 }
 
 void MAINFORM::StrategyBoardCommand(bool open) {
-    if (!m_sakusen) {
-        // Built at its first opening, beside the table, and kept for the
-        // run, so that it opens again where it was left.
-        m_sakusen = new SAKUSEN(*m_game, m_settings, this);
-        m_game->AddListener(m_sakusen);
-        connect(m_sakusen, &SAKUSEN::closed, this, [this] { m_mnuSAKUSEN->setChecked(false); });
+    OpenStrategyBoard(open);
+    if (!m_preferences.SaveStrategyBoardOpen(open)) {
+        controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
+                              kBoardNotSavedText);
     }
+}
+
+// The board is a panel joined to the table below its play area, so that on
+// any screen, under any window manager or compositor, it can cover nothing
+// of the play and the table keeps the keyboard. The window grows by the
+// panel's height and shrinks back by it; the table above stays as it is.
+void MAINFORM::OpenStrategyBoard(bool open) {
     m_mnuSAKUSEN->setChecked(open);
-    if (open) {
-        m_sakusen->show();
-        m_sakusen->raise();
-        m_sakusen->activateWindow();
-    } else {
-        m_sakusen->close();
+    if (!m_sakusen) {
+        if (!open) return;
+        // Made at its first opening and kept for the run.
+        m_sakusen = new SAKUSEN(*m_game, m_settings, m_client);
+        m_sakusen->move(0, ClientSize().height());
+        m_sakusen->hide();
+        m_game->AddListener(m_sakusen);
+        connect(m_sakusen, &SAKUSEN::closeRequested, this, [this] { StrategyBoardCommand(false); });
     }
+    if (m_sakusen->isVisibleTo(m_client) == open) return;
+    const int panel = m_sakusen->height();
+    const QSize wanted = size() + QSize(0, open ? panel : -panel);
+    m_sakusen->setVisible(open);
+    m_closeBoard->setEnabled(open);
+    m_client->setMinimumSize(ClientSize() + QSize(0, open ? panel : 0));
+    // The window's least size follows at once, not at the next layout pass,
+    // or shrinking back would stop at the old one.
+    if (layout()) layout()->activate();
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(wanted);
+    // Grown, the window is kept on the screen where the system lets a
+    // program place it.
+    if (open) KeepWithinScreen(this);
+}
+
+bool MAINFORM::StrategyBoardOpen() const {
+    return m_sakusen && m_sakusen->isVisibleTo(m_client);
 }
 
 void MAINFORM::HelpCommand() {

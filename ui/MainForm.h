@@ -23,6 +23,7 @@ class QLineEdit;
 class QMenu;
 class QListWidget;
 class QPushButton;
+class QShortcut;
 
 namespace koroda {
 
@@ -48,6 +49,7 @@ class MAINFORM : public QMainWindow, public Board {
     SOTEN* scoreHistory();
     // The strategy board, once it has been opened in this run.
     SAKUSEN* strategyBoard() { return m_sakusen; }
+    bool StrategyBoardOpen() const;
     // The client area's size in pixels: 9345 x 6465 twips.
     static QSize ClientSize();
 
@@ -77,7 +79,8 @@ class MAINFORM : public QMainWindow, public Board {
     void StatisticsCommand();
     void SoundCommand();
     void CheatCommand();
-    // Opens or closes the strategy board; it never holds the chain of play.
+    // Opens or closes the strategy board below the table, and keeps the
+    // choice for the next start; it never holds the chain of play.
     void StrategyBoardCommand(bool open);
     void HelpCommand();
     void AboutCommand();
@@ -90,6 +93,7 @@ class MAINFORM : public QMainWindow, public Board {
     void BuildControls();
     void BuildMenus();
     void BuildPaceMenu(QMenu* options);
+    void OpenStrategyBoard(bool open);
     void NameForScreenReaders();
     // The chain of play waits while a window the user opened is showing.
     template <typename Open>
@@ -123,6 +127,7 @@ class MAINFORM : public QMainWindow, public Board {
     QAction* m_mnuSOUND = nullptr;
     QAction* m_mnuSAKUSEN = nullptr;
     SAKUSEN* m_sakusen = nullptr;
+    QShortcut* m_closeBoard = nullptr;
     SOTEN* m_soten = nullptr;
     QPointer<HelpViewer> m_help;
 };

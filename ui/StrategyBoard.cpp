@@ -1,14 +1,11 @@
 #include "StrategyBoard.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QLabel>
+#include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
 #include <cstdlib>
 
-#include "CentreOnScreen.h"
 #include "Controls.h"
 #include "Fonts.h"
 #include "NumText.h"
@@ -19,6 +16,20 @@ namespace koroda {
 using controls::PlaceLabel;
 
 namespace {
+// The panel, in twips as the table is laid out: as wide as the table; a
+// heading row with the close button, then one row for each line of advice
+// and one row more, which a further line can take.
+constexpr int kWidth = 9345;
+constexpr int kMargin = 180;
+constexpr int kTop = 60;
+constexpr int kHeadingHeight = 360;
+constexpr int kFirstLine = kTop + kHeadingHeight + 30;
+constexpr int kLinePitch = 285;
+constexpr int kLines = 7;
+constexpr int kRows = kLines + 1;
+constexpr int kHeight = kFirstLine + kRows * kLinePitch + 60;
+constexpr int kButtonWidth = 1200;
+
 // A heading for screen readers, kept on the label: they hear heading and text.
 const char* const kHeading = "korodaHeading";
 
@@ -30,10 +41,6 @@ QString Points(std::int64_t points) {
     return Q(NumText(points)) + QStringLiteral("点");
 }
 
-QString Percent(double chance) {
-    return QString::number(100 * chance, 'f', 2) + QStringLiteral("%");
-}
-
 // "1を2個、5を1個": the units taken, as a player would say it.
 QString TakeText(const ScoringUnits& units, const UnitsTaken& take) {
     QStringList parts;
@@ -43,6 +50,20 @@ QString TakeText(const ScoringUnits& units, const UnitsTaken& take) {
     if (take.ones > 0) parts << QStringLiteral("1を%1個").arg(take.ones);
     if (take.fives > 0) parts << QStringLiteral("5を%1個").arg(take.fives);
     return parts.join(QStringLiteral("、"));
+}
+
+int DiceLeft(const ThrowOnTable& table, const UnitsTaken& take) {
+    return table.diceOnTable - (take.set ? table.left.setCount : 0) - take.ones - take.fives;
+}
+
+// What the expert does with a throw: "やめて取る", or the units it takes and
+// the dice it throws on.
+QString ExpertMoveText(const ThrowOnTable& table, const Advice& advice) {
+    if (advice.stop) return QStringLiteral("やめて取る");
+    const QString take = advice.take.Empty()
+                             ? QStringLiteral("このまま")
+                             : TakeText(table.left, advice.take) + QStringLiteral("取って、");
+    return take + QStringLiteral("残り%1個を振る").arg(DiceLeft(table, advice.take));
 }
 
 QString TurnEndText(const std::string& name, TurnEnd how, std::int32_t amount) {
@@ -69,84 +90,143 @@ QString PointsText(double points) {
     return head + QStringLiteral(".%1点").arg(std::llabs(cents) % 100, 2, 10, QLatin1Char('0'));
 }
 
+QString ChanceText(double chance) {
+    const double percent = 100 * chance;
+    // Below 0.005 % two decimals would round to 0.00 %: a chance that is
+    // there, however small, is not shown as none.
+    if (percent < 0.005) return QStringLiteral("0.01%未満");
+    return QString::number(percent, 'f', 2) + QStringLiteral("%");
+}
+
+int SAKUSEN::PanelHeight() {
+    return Px(kHeight);
+}
+
 SAKUSEN::SAKUSEN(const Game& game, const Settings& settings, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_game(game), m_settings(settings) {
+    : QFrame(parent), m_game(game), m_settings(settings) {
     setObjectName(QStringLiteral("SAKUSEN"));
-    setWindowTitle(QStringLiteral("作戦ボード"));
     setAccessibleName(QStringLiteral("作戦ボード"));
-    setFixedSize(Px(6600), Px(3900));
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setFixedSize(Px(kWidth), PanelHeight());
+    // The desktop's own colours, not the table's green: the board is no part
+    // of the table the rules draw.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    // The table keeps the keyboard: nothing here takes the focus.
+    setFocusPolicy(Qt::NoFocus);
 
     const QFont text = UiFont(kPGothic, 10.5);
     const QFont heading = UiFont(kPGothic, 10.5, true);
-    auto line = [&](const char* name, int top, const QFont& font, const char* spoken) {
-        QLabel* label =
-            PlaceLabel(this, QLatin1String(name), TwipsRect(240, top, 6120, 330), font, QString());
+    auto line = [&](const char* name, int row, const char* spoken) {
+        controls::Label* label = PlaceLabel(
+            this, QLatin1String(name),
+            TwipsRect(kMargin, kFirstLine + row * kLinePitch, kWidth - 2 * kMargin, kLinePitch),
+            text, QString());
         label->setProperty(kHeading, QString::fromUtf8(spoken));
         label->setAccessibleName(QString::fromUtf8(spoken));
-        // Reachable by Tab, so that a screen reader can be walked through
-        // the board line by line.
-        label->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
-        label->setFocusPolicy(Qt::StrongFocus);
+        // Read, never selected: no text cursor, no focus.
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
         return label;
     };
-    m_lblTEBAN = line("lblTEBAN", 180, heading, "手番");
-    m_lblSAI = line("lblSAI", 600, text, "振るサイコロ");
-    m_lblPOKA = line("lblPOKA", 960, text, "点にならない確率");
-    m_lblYAME = line("lblYAME", 1320, text, "やめて取ると");
-    m_lblFURU = line("lblFURU", 1680, text, "振り続けると");
-    m_lblMEIJIN = line("lblMEIJIN", 2040, text, "名人なら");
-    m_lblMEIJIN->setGeometry(TwipsRect(240, 2040, 6120, 600));
-    m_lblMEIJIN->setWordWrap(true);
-    m_lblKEKKA = line("lblKEKKA", 2760, text, "直前の結果");
+    m_lblTEBAN =
+        PlaceLabel(this, QStringLiteral("lblTEBAN"),
+                   TwipsRect(kMargin, kTop, kWidth - 3 * kMargin - kButtonWidth, kHeadingHeight),
+                   heading, QString());
+    m_lblTEBAN->setProperty(kHeading, QStringLiteral("手番"));
+    m_lblTEBAN->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_lblSAI = line("lblSAI", 0, "振るサイコロ");
+    m_lblPOKA = line("lblPOKA", 1, "点にならない確率");
+    m_lblYAME = line("lblYAME", 2, "やめて取ると");
+    m_lblFURU = line("lblFURU", 3, "振り続けると");
+    m_lblMEIJIN = line("lblMEIJIN", 4, "名人なら");
+    m_lblTE = line("lblTE", 5, "コンピュータの手");
+    m_lblKEKKA = line("lblKEKKA", 6, "直前の結果");
 
-    m_cmdTOJIRU = controls::Place<QPushButton>(this, QStringLiteral("cmdTOJIRU"),
-                                               TwipsRect(5160, 3240, 1200, 435), text);
+    m_cmdTOJIRU = controls::Place<QPushButton>(
+        this, QStringLiteral("cmdTOJIRU"),
+        TwipsRect(kWidth - kMargin - kButtonWidth, kTop, kButtonWidth, kHeadingHeight), text);
     m_cmdTOJIRU->setText(QStringLiteral("閉じる(&C)"));
     m_cmdTOJIRU->setAccessibleName(QStringLiteral("作戦ボードを閉じる"));
-    connect(m_cmdTOJIRU, &QPushButton::clicked, this, &QWidget::close);
+    m_cmdTOJIRU->setFocusPolicy(Qt::NoFocus);
+    m_cmdTOJIRU->setAutoDefault(false);
+    connect(m_cmdTOJIRU, &QPushButton::clicked, this, &SAKUSEN::closeRequested);
 
     ShowNothingToAdvise(QStringLiteral("ゲームが始まるのを待っています"));
     Say(m_lblKEKKA, QString());
-    CentreOnScreen(this);
-    // Of use only while the dice can be seen: beside the table, where the
-    // screen has room.
-    if (parent) PlaceBeside(this, parent);
 }
 
-void SAKUSEN::Say(QLabel* label, const QString& text) {
-    label->setText(text);
+void SAKUSEN::Say(controls::Label* label, const QString& text) {
+    label->SetText(text);
     const QString heading = label->property(kHeading).toString();
     label->setAccessibleName(text.isEmpty() ? heading : heading + QStringLiteral(": ") + text);
 }
 
+bool SAKUSEN::IsComputer(int seat) const {
+    return seat >= 1 && seat <= kSeats &&
+           m_settings.PlayKind[static_cast<std::size_t>(seat)] != Manual;
+}
+
 void SAKUSEN::GameStarted() {
     m_stopped = false;
-    Say(m_lblKEKKA, QString());
+    m_deciding.reset();
+    m_decided.reset();
+    m_result.reset();
     RefreshSoon();
 }
 
 void SAKUSEN::TurnStarted(int) {
+    m_deciding.reset();
+    m_decided.reset();
     RefreshSoon();
 }
-void SAKUSEN::ThrowJudged(int, RollOutcome) {
+
+void SAKUSEN::ThrowStarted(int seat) {
+    // A computer that has taken dice from its throw throws the rest on.
+    if (IsComputer(seat) && m_deciding && m_deciding->taken) {
+        m_decided = m_deciding;
+        m_deciding.reset();
+        RefreshSoon();
+    }
+}
+
+void SAKUSEN::ThrowJudged(int seat, RollOutcome) {
+    m_deciding.reset();
+    // A scoring throw of a computer's, on which it is to decide.
+    if (IsComputer(seat) && TableOf(m_game.State())) {
+        m_deciding = ComputerMove{m_game.State(), std::nullopt, false};
+    }
     RefreshSoon();
 }
-void SAKUSEN::DiceTaken(int) {
+
+void SAKUSEN::DiceTaken(int seat) {
+    if (IsComputer(seat) && m_deciding) m_deciding->taken = m_game.State();
     RefreshSoon();
 }
+
 void SAKUSEN::AwaitingPerson(int) {
     RefreshSoon();
 }
 
 void SAKUSEN::TurnEnded(int seat, TurnEnd how, std::int32_t amount) {
-    Say(m_lblKEKKA,
-        TurnEndText(m_settings.PlayerName[static_cast<std::size_t>(seat)], how, amount));
+    TurnResult result{seat, how, amount, std::nullopt};
+    if (how == TurnEnd::Banked && IsComputer(seat) && m_deciding && m_deciding->taken) {
+        m_deciding->stopped = true;
+        m_decided = m_deciding;
+        result.stop = m_deciding;
+    }
+    m_deciding.reset();
+    m_result = std::move(result);
     RefreshSoon();
 }
 
 // Whatever was shown belonged to a game that is over; the last result stays.
 void SAKUSEN::PlayStopped() {
     m_stopped = true;
+    m_deciding.reset();
+    m_decided.reset();
     RefreshSoon();
 }
 
@@ -160,37 +240,26 @@ void SAKUSEN::RefreshSoon() {
 }
 
 void SAKUSEN::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    QFrame::showEvent(event);
     Refresh();
 }
 
-void SAKUSEN::closeEvent(QCloseEvent* event) {
-    QWidget::closeEvent(event);
-    emit closed();
-}
-
-void SAKUSEN::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void SAKUSEN::Refresh() {
+    ShowResult();
     const GameState& s = m_game.State();
     const int seat = s.CurrentPlayer;
     if (m_stopped || seat < 1 || seat > kSeats || s.TurnNo == 0) {
         ShowNothingToAdvise(QStringLiteral("ゲームが始まるのを待っています"));
         return;
     }
-    const std::size_t at = static_cast<std::size_t>(seat);
-    const QString name = Q(m_settings.PlayerName[at]);
-    if (m_settings.PlayKind[at] != Manual) {
+    const QString name = Q(m_settings.PlayerName[static_cast<std::size_t>(seat)]);
+    if (IsComputer(seat)) {
         ShowNothingToAdvise(name + QStringLiteral("の番です（コンピュータ）"));
+        ShowComputersMove(seat);
         return;
     }
     Say(m_lblTEBAN, name + QStringLiteral("の番です"));
+    Say(m_lblTE, QString());
     if (!m_game.AwaitingPerson() || m_game.Shaking()) {
         ShowNothingToAdvise(name + QStringLiteral("の番です"));
         return;
@@ -204,7 +273,7 @@ void SAKUSEN::Refresh() {
 
 void SAKUSEN::ShowNothingToAdvise(const QString& why) {
     Say(m_lblTEBAN, why);
-    for (QLabel* label : {m_lblSAI, m_lblPOKA, m_lblYAME, m_lblFURU, m_lblMEIJIN})
+    for (controls::Label* label : {m_lblSAI, m_lblPOKA, m_lblYAME, m_lblFURU, m_lblMEIJIN, m_lblTE})
         Say(label, QString());
 }
 
@@ -219,7 +288,7 @@ void SAKUSEN::ShowPersonsThrow(int seat) {
     const bool first = s.FreshTurn == kTrue;
     Say(m_lblSAI, QStringLiteral("振るサイコロ：%1個").arg(dice));
     QString poka =
-        QStringLiteral("点にならない確率：") + Percent(values.Chances().NothingChance(dice));
+        QStringLiteral("点にならない確率：") + ChanceText(values.Chances().NothingChance(dice));
     if (first && opened && dice == 6) poka += QStringLiteral("（ワンポカ －1000点）");
     Say(m_lblPOKA, poka);
     Say(m_lblYAME, QStringLiteral("やめて取る：まだできません（振る番です）"));
@@ -246,8 +315,8 @@ void SAKUSEN::ShowPersonsChoice(int seat) {
     if (table->anyTaken) {
         const int dice = table->diceOnTable;
         Say(m_lblSAI, QStringLiteral("振るサイコロ：%1個").arg(dice));
-        Say(m_lblPOKA,
-            QStringLiteral("点にならない確率：") + Percent(values.Chances().NothingChance(dice)));
+        Say(m_lblPOKA, QStringLiteral("点にならない確率：") +
+                           ChanceText(values.Chances().NothingChance(dice)));
         Say(m_lblFURU, QStringLiteral("このまま振ったときの期待値：") +
                            PointsText(values.Throw(dice, table->subtotal)));
     } else {
@@ -259,20 +328,70 @@ void SAKUSEN::ShowPersonsChoice(int seat) {
     QString stop = QStringLiteral("やめて取る：") + Points(advice.banks);
     if (!advice.mayStop) stop += QStringLiteral("（500点未満なのでまだ取れません）");
     Say(m_lblYAME, stop);
+    Say(m_lblMEIJIN, QStringLiteral("名人なら：") + ExpertMoveText(*table, advice) +
+                         QStringLiteral("（期待値") + PointsText(advice.value) +
+                         QStringLiteral("）"));
+}
 
-    QString expert;
-    if (advice.stop) {
-        expert = QStringLiteral("やめて取る");
+const TurnValues& SAKUSEN::ValuesAt(int seat, const GameState& state) {
+    const std::size_t at = static_cast<std::size_t>(seat);
+    return m_expert.ValuesFor(m_settings.CheatLevel[at], state.Opened(seat), state.RoundScore[at]);
+}
+
+// A computer's last decision in this turn, beside the expert's on the same
+// throw, each with what it is worth.
+void SAKUSEN::ShowComputersMove(int seat) {
+    if (!m_decided) return;
+    const std::optional<ThrowOnTable> before = TableOf(m_decided->judged);
+    const std::optional<ThrowOnTable> after = TableOf(*m_decided->taken);
+    if (!before || !after) return;
+    const TurnValues& values = ValuesAt(seat, m_decided->judged);
+    const Advice advice = values.Advise(*before);
+
+    UnitsTaken took;
+    took.set = before->left.setCount > 0 && after->left.setCount == 0;
+    took.ones = before->left.ones - after->left.ones;
+    took.fives = before->left.fives - after->left.fives;
+    QString move = TakeText(before->left, took) + QStringLiteral("取って、");
+    double worth = advice.banks;
+    if (m_decided->stopped) {
+        move += QStringLiteral("やめて取る");
     } else {
-        const int rest = table->diceOnTable - (advice.take.set ? table->left.setCount : 0) -
-                         advice.take.ones - advice.take.fives;
-        expert = advice.take.Empty()
-                     ? QStringLiteral("このまま")
-                     : TakeText(table->left, advice.take) + QStringLiteral("取って、");
-        expert += QStringLiteral("残り%1個を振る").arg(rest);
+        move += QStringLiteral("残り%1個を振る").arg(after->diceOnTable);
+        worth = values.Throw(after->diceOnTable, after->subtotal);
     }
-    Say(m_lblMEIJIN, QStringLiteral("名人なら：") + expert + QStringLiteral("（期待値") +
-                         PointsText(advice.value) + QStringLiteral("）"));
+    const bool same = advice.stop
+                          ? m_decided->stopped
+                          : !m_decided->stopped && took.set == advice.take.set &&
+                                took.ones == advice.take.ones && took.fives == advice.take.fives;
+    Say(m_lblTE, Q(m_settings.PlayerName[static_cast<std::size_t>(seat)]) +
+                     QStringLiteral("の手：") + move + QStringLiteral("（期待値") +
+                     PointsText(worth) + QStringLiteral("）") +
+                     (same ? QStringLiteral("　名人と同じ") : QString()));
+    Say(m_lblMEIJIN, QStringLiteral("名人なら：") + ExpertMoveText(*before, advice) +
+                         QStringLiteral("（期待値") + PointsText(advice.value) +
+                         QStringLiteral("）"));
+}
+
+// How the last turn ended; a computer that stopped, with what the expert
+// would have done on that throw, so that it can be read after the turn.
+void SAKUSEN::ShowResult() {
+    if (!m_result) {
+        Say(m_lblKEKKA, QString());
+        return;
+    }
+    const TurnResult& r = *m_result;
+    QString text =
+        TurnEndText(m_settings.PlayerName[static_cast<std::size_t>(r.seat)], r.how, r.amount);
+    if (r.stop) {
+        if (const std::optional<ThrowOnTable> table = TableOf(r.stop->judged)) {
+            const Advice advice = ValuesAt(r.seat, r.stop->judged).Advise(*table);
+            text += advice.stop ? QStringLiteral("（名人も取ります）")
+                                : QStringLiteral("（名人なら") + ExpertMoveText(*table, advice) +
+                                      QStringLiteral("）");
+        }
+    }
+    Say(m_lblKEKKA, text);
 }
 
 }  // namespace koroda

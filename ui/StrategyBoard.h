@@ -1,29 +1,39 @@
 #pragma once
-// The strategy board (作戦ボード): a window beside the table that follows a
-// person's turn as it happens and shows, at the seat's cheat level, the
-// chance that the next throw scores nothing, what stopping now would bank,
-// what throwing on is worth and what the expert would do. It only listens
-// and reads: it never calls into the game, and the chain of play never
-// waits for it. Of a computer's turn it shows only the result.
+// The strategy board (作戦ボード): a panel joined to the table below its play
+// area. It follows a person's turn as it happens and shows, at the seat's
+// cheat level, the chance that the next throw scores nothing, what stopping
+// now would bank, what throwing on is worth and what the expert would do;
+// of a computer's turn, what the seat did beside what the expert would
+// have done. It only listens and reads: it never calls into the game, never
+// takes the keyboard, and the chain of play never waits for it.
 
-#include <QWidget>
+#include <QFrame>
+#include <optional>
 
 #include "ExpertPolicy.h"
 #include "Game.h"
 
-class QLabel;
 class QPushButton;
 
 namespace koroda {
 
-class SAKUSEN : public QWidget, public GameEvents {
+namespace controls {
+class Label;
+}
+
+class SAKUSEN : public QFrame, public GameEvents {
     Q_OBJECT
   public:
     SAKUSEN(const Game& game, const Settings& settings, QWidget* parent = nullptr);
 
+    // The panel's height in pixels: its heading, its lines of advice, and
+    // room for one line more.
+    static int PanelHeight();
+
     // --- GameEvents ---
     void GameStarted() override;
     void TurnStarted(int seat) override;
+    void ThrowStarted(int seat) override;
     void ThrowJudged(int seat, RollOutcome outcome) override;
     void DiceTaken(int seat) override;
     void AwaitingPerson(int seat) override;
@@ -31,41 +41,67 @@ class SAKUSEN : public QWidget, public GameEvents {
     void PlayStopped() override;
 
   signals:
-    // The window was closed by its close box, its button or Esc.
-    void closed();
+    // Its close button was pressed.
+    void closeRequested();
 
   protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // A computer's decision on one throw: the throw as it was judged, and
+    // the table once the seat had taken its dice.
+    struct ComputerMove {
+        GameState judged;
+        std::optional<GameState> taken;
+        bool stopped;
+    };
+    // How the last turn ended, and a computer's decision to stop with it.
+    struct TurnResult {
+        int seat = 0;
+        TurnEnd how = TurnEnd::Banked;
+        std::int32_t amount = 0;
+        std::optional<ComputerMove> stop;
+    };
+
     // Refreshes from the game's state once the current step has finished, so
     // that the chain of play never pays for the working out.
     void RefreshSoon();
     void Refresh();
     void ShowPersonsThrow(int seat);
     void ShowPersonsChoice(int seat);
+    void ShowComputersMove(int seat);
+    void ShowResult();
     void ShowNothingToAdvise(const QString& why);
-    void Say(QLabel* label, const QString& text);
+    // The expert's values for the seat at the state's cheat level, score
+    // held and opening, and its advice on the throw of that state.
+    const TurnValues& ValuesAt(int seat, const GameState& state);
+    void Say(controls::Label* label, const QString& text);
+    bool IsComputer(int seat) const;
 
     const Game& m_game;
     const Settings& m_settings;
     ExpertPolicy m_expert;  // keeps the values it has worked out
     bool m_refreshQueued = false;
-    bool m_stopped = false;  // no game goes on, until the next one starts
+    bool m_stopped = false;                  // no game goes on, until the next one starts
+    std::optional<ComputerMove> m_deciding;  // a computer's move not decided yet
+    std::optional<ComputerMove> m_decided;   // its last decision in this turn
+    std::optional<TurnResult> m_result;
 
-    QLabel* m_lblTEBAN = nullptr;
-    QLabel* m_lblSAI = nullptr;
-    QLabel* m_lblPOKA = nullptr;
-    QLabel* m_lblYAME = nullptr;
-    QLabel* m_lblFURU = nullptr;
-    QLabel* m_lblMEIJIN = nullptr;
-    QLabel* m_lblKEKKA = nullptr;
+    controls::Label* m_lblTEBAN = nullptr;
+    controls::Label* m_lblSAI = nullptr;
+    controls::Label* m_lblPOKA = nullptr;
+    controls::Label* m_lblYAME = nullptr;
+    controls::Label* m_lblFURU = nullptr;
+    controls::Label* m_lblMEIJIN = nullptr;
+    controls::Label* m_lblTE = nullptr;
+    controls::Label* m_lblKEKKA = nullptr;
     QPushButton* m_cmdTOJIRU = nullptr;
 };
 
 // A number of points with two decimals, its whole part through NumText.
 QString PointsText(double points);
+// A chance as a percentage with two decimals; one too small to show as
+// 0.01% is shown as below it, never as 0.00%.
+QString ChanceText(double chance);
 
 }  // namespace koroda

@@ -1,4 +1,4 @@
-// What the table tells its listeners: every turn start, judged throw, take,
+// What the table tells its listeners: every turn start, throw begun and judged, take,
 // wait for a person and turn end, in the order they happen, with the state
 // already written, and nothing that changes the play itself.
 
@@ -20,6 +20,7 @@ class EventLog final : public GameEvents {
     void GameStarted() override { lines.push_back("game"); }
     void RoundStarted() override { lines.push_back("round " + std::to_string(S().RoundNo)); }
     void TurnStarted(int seat) override { lines.push_back("turn " + std::to_string(seat)); }
+    void ThrowStarted(int seat) override { lines.push_back("shake " + std::to_string(seat)); }
     void ThrowJudged(int seat, RollOutcome outcome) override {
         lines.push_back("throw " + std::to_string(seat) + " " +
                         std::to_string(static_cast<int>(outcome)) + " " +
@@ -80,23 +81,28 @@ TEST_F(EngineTest, ListenersHearTheRoundAsItIsPlayed) {
                                                    "round 1",
                                                    "turn 1",
                                                    "await 1",
+                                                   "shake 1",
                                                    thrown(1, kScoring, 1000),
                                                    "await 1",
                                                    "taken 1 1000",
                                                    "end 1 0 1000 score 1000",
                                                    "turn 2",
                                                    "await 2",
+                                                   "shake 2",
                                                    thrown(2, kOnePoka, 0),
                                                    "end 2 2 -1000 score 9500",
                                                    "turn 1",
                                                    "await 1",
+                                                   "shake 1",
                                                    thrown(1, kScoring, 50),
                                                    "await 1",
                                                    "taken 1 50",
+                                                   "shake 1",
                                                    thrown(1, kPoka, 0),
                                                    "end 1 1 0 score 1000",
                                                    "turn 2",
                                                    "await 2",
+                                                   "shake 2",
                                                    thrown(2, kScoring, 500),
                                                    "await 2",
                                                    "end 2 0 500 score 10000",

@@ -1,12 +1,12 @@
 #!/bin/sh
 # Runs a test program where it can open real windows:
 #
-#   run-on-display.sh [--openbox] [--accessibility] program [argument...]
+#   run-on-display.sh [--openbox] [--screen WxH] [--accessibility] program [argument...]
 #
 # On the session's display when there is one; without one, or with
-# --openbox, on an X server of its own (Xvfb, 1280x1024 at 24 bits), ended
-# afterwards. Xvfb picks a free display itself, so that any number of these
-# can start at once. With --openbox, openbox manages the windows there:
+# --openbox or --screen, on an X server of its own (Xvfb, 1280x1024 at 24
+# bits unless --screen gives another size), ended afterwards. Xvfb picks a
+# free display itself, so that any number of these can start at once. With --openbox, openbox manages the windows there:
 # titles as a window manager shows them and frames around windows only exist
 # then. With --accessibility the program runs in a D-Bus session of its own
 # with the accessibility bus started, where the machine has one
@@ -16,9 +16,11 @@ set -eu
 
 openbox=false
 accessibility=false
+screen=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --openbox) openbox=true; shift ;;
+    --screen) screen="$2"; shift 2 ;;
     --accessibility) accessibility=true; shift ;;
     *) break ;;
   esac
@@ -36,7 +38,7 @@ run() {
   fi
 }
 
-if [ -n "${DISPLAY:-}" ] && ! $openbox; then
+if [ -n "${DISPLAY:-}" ] && ! $openbox && [ -z "$screen" ]; then
   status=0
   run "$@" || status=$?
   exit "$status"
@@ -57,7 +59,7 @@ trap cleanup EXIT INT TERM
 
 # Xvfb writes the display number it took once it takes connections.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${screen:-1280x1024}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 read -r number <"$work/display" || true
 if [ -z "${number:-}" ]; then

@@ -342,10 +342,10 @@ void MainFormTest::computersPaceIsChosenAndRemembered() {
     QMenu* options = Window().menuBar()->actions()[1]->menu();
     QAction* last = options->actions().last();
     QVERIFY(last->menu());
-    QCOMPARE(last->text(), QString("コンピュータの速さ"));
+    QCOMPARE(last->text(), QString("コンピュータの速さ(&C)"));
     const QList<QAction*> paces = last->menu()->actions();
     QCOMPARE(paces.size(), 3);
-    const char* const captions[] = {"標準", "速い", "最速"};
+    const char* const captions[] = {"標準(&N)", "速い(&F)", "最速(&X)"};
     for (int k = 0; k < 3; ++k) {
         QCOMPARE(paces[k]->text(), QString::fromUtf8(captions[k]));
         QVERIFY(paces[k]->isCheckable());

@@ -1,12 +1,16 @@
-// The strategy board against real widgets: it follows a person's turn with
-// the exact values, shows only the result of a computer's turn, and opening
-// or closing it leaves the game exactly where it was.
+// The strategy board against real widgets: a panel joined to the table below
+// its play area, which follows a person's turn with the exact values, shows
+// a computer's decisions beside the expert's, never takes the keyboard, and
+// whose opening or closing leaves the game exactly where it was; it opens
+// again at start as it was left.
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 
 #include "Fonts.h"
@@ -16,6 +20,16 @@
 
 using namespace koroda;
 
+namespace {
+const char* const kLines[] = {"lblTEBAN", "lblSAI",    "lblPOKA", "lblYAME",
+                              "lblFURU",  "lblMEIJIN", "lblTE",   "lblKEKKA"};
+// What the board may never cover: the dice, the tray, the cup, the buttons
+// and the three messages.
+const char* const kPlay[] = {"Picture7",    "picSAI_0",    "picSAI_5",    "picTORI_0",
+                             "picTORI_5",   "picCUP0",     "cmdSAIFURU",  "cmdYAMETORI",
+                             "lblMESSAGE1", "lblMESSAGE2", "lblMESSAGE3", "lblSYOUKEI"};
+}  // namespace
+
 class StrategyBoardTest : public QObject, public testing::TableFixture {
     Q_OBJECT
 
@@ -24,11 +38,12 @@ class StrategyBoardTest : public QObject, public testing::TableFixture {
     void init() { SetUpTable(); }
     void cleanup() { TearDownTable(); }
 
-    void pointsHaveTwoDecimals();
-    void opensFromTheLastOptionsEntryAndClosesByEsc();
-    void followsAPersonsTurn();
-    void showsOnlyTheResultOfAComputersTurn();
+    void numbersAsTheBoardWritesThem();
+    void opensBelowThePlayAndClosesByEsc();
+    void followsAPersonsTurnWhileTheKeysPlay();
+    void showsAComputersDecisionsBesideTheExperts();
     void openingOrClosingChangesNothingInTheGame();
+    void opensAgainAtStartAsItWasLeft();
 
   private:
     QAction* MenuEntry() { return Find<QAction>("mnuSAKUSEN"); }
@@ -39,62 +54,93 @@ class StrategyBoardTest : public QObject, public testing::TableFixture {
     static QString Line(SAKUSEN* board, const char* name) {
         return board->findChild<QLabel*>(QLatin1String(name))->text();
     }
+    void Press(Qt::Key key) {
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused && focused->window() == &Window());
+        QTest::keyClick(focused, key);
+    }
 };
 
-void StrategyBoardTest::pointsHaveTwoDecimals() {
+void StrategyBoardTest::numbersAsTheBoardWritesThem() {
     QCOMPARE(PointsText(624.664), QString(" 624.66点"));
     QCOMPARE(PointsText(0), QString(" 0.00点"));
     QCOMPARE(PointsText(-0.25), QString("-0.25点"));
     QCOMPARE(PointsText(-1234.5), QString("-1234.50点"));
+    // A chance too small for two decimals is not shown as none.
+    QCOMPARE(ChanceText(0.0231), QString("2.31%"));
+    QCOMPARE(ChanceText(0.0001), QString("0.01%"));
+    QCOMPARE(ChanceText(0.0000499), QString("0.01%未満"));
+    QCOMPARE(ChanceText(1e-12), QString("0.01%未満"));
+    QCOMPARE(ChanceText(1), QString("100.00%"));
 }
 
-void StrategyBoardTest::opensFromTheLastOptionsEntryAndClosesByEsc() {
+void StrategyBoardTest::opensBelowThePlayAndClosesByEsc() {
     Seats({0, 1});
     MAINFORM& w = Window();
     const QList<QAction*> options = w.menuBar()->actions()[1]->menu()->actions();
     QVERIFY(options.size() >= 3);
-    QCOMPARE(options[0]->objectName(), QString("mnuSOUND"));
-    QCOMPARE(options[1]->objectName(), QString("mnuIKASAMA"));
     QCOMPARE(options[2]->objectName(), QString("mnuSAKUSEN"));
     QCOMPARE(MenuEntry()->text(), QString("作戦ボード(&B)"));
     QVERIFY(MenuEntry()->isCheckable());
     QVERIFY(!MenuEntry()->isChecked());
     QVERIFY(!w.strategyBoard());
+    QWidget* table = w.centralWidget();
+    QCOMPARE(table->size(), MAINFORM::ClientSize());
+    const QSize closed = w.size();
+    QWidget* focused = QApplication::focusWidget();
 
     SAKUSEN* board = OpenBoard();
     QVERIFY(board);
-    QVERIFY(board->isVisible());
-    QVERIFY(!board->isModal());
-    QCOMPARE(board->windowTitle(), QString("作戦ボード"));
     QVERIFY(MenuEntry()->isChecked());
-    QVERIFY(QTest::qWaitForWindowActive(board));
-    // Beside the table, not over the dice, where the screen has room.
-    QVERIFY(!board->frameGeometry().intersects(w.frameGeometry()));
-    // Every line can be reached by Tab and is heard with its heading.
-    for (const char* name :
-         {"lblTEBAN", "lblSAI", "lblPOKA", "lblYAME", "lblFURU", "lblMEIJIN", "lblKEKKA"}) {
+    QVERIFY(board->isVisible());
+    // Part of the table window, below the play area and as wide as it; the
+    // window has grown by the board's height and nothing else.
+    QCOMPARE(board->window(), &w);
+    QCOMPARE(board->geometry(), QRect(QPoint(0, MAINFORM::ClientSize().height()),
+                                      QSize(MAINFORM::ClientSize().width(), board->height())));
+    QCOMPARE(w.size(), closed + QSize(0, board->height()));
+    QCOMPARE(table->height(), MAINFORM::ClientSize().height() + board->height());
+    for (const char* name : kPlay) {
+        QVERIFY2(!Find<QWidget>(name)->geometry().intersects(board->geometry()), name);
+    }
+    // The table keeps the keyboard: nothing of the board takes the focus or
+    // shows a text cursor; a screen reader hears each line with its heading.
+    QCOMPARE(QApplication::focusWidget(), focused);
+    for (QWidget* part : board->findChildren<QWidget*>()) {
+        QVERIFY2(part->focusPolicy() == Qt::NoFocus, qPrintable(part->objectName()));
+    }
+    for (const char* name : kLines) {
         auto* label = board->findChild<QLabel*>(QLatin1String(name));
         QVERIFY2(label, name);
-        QVERIFY(label->focusPolicy() & Qt::TabFocus);
+        QVERIFY2(!(label->textInteractionFlags() &
+                   (Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse | Qt::TextEditable)),
+                 name);
         QVERIFY(!label->accessibleName().isEmpty());
+        // Every line lies inside the board.
+        QVERIFY2(board->rect().contains(label->geometry()), name);
     }
     QCOMPARE(board->findChild<QLabel*>("lblTEBAN")->accessibleName(),
              QString("手番: ゲームが始まるのを待っています"));
 
-    QTest::keyClick(board, Qt::Key_Escape);
+    QTest::keyClick(focused, Qt::Key_Escape);
     QTRY_VERIFY(!board->isVisible());
     QVERIFY(!MenuEntry()->isChecked());
-    // The same window comes back for the rest of the run.
+    // Closed, the table is as the rules draw it again.
+    QCOMPARE(w.size(), closed);
+    QCOMPARE(table->size(), MAINFORM::ClientSize());
+    // The same board comes back for the rest of the run; its button closes it.
     QCOMPARE(OpenBoard(), board);
     QVERIFY(board->isVisible());
-    MenuEntry()->trigger();
+    QTest::mouseClick(board->findChild<QPushButton*>("cmdTOJIRU"), Qt::LeftButton);
     QVERIFY(!board->isVisible());
     QVERIFY(!MenuEntry()->isChecked());
+    QCOMPARE(w.size(), closed);
+    QCOMPARE(QApplication::focusWidget(), focused);
 }
 
 // A seat that has not opened, fair dice: the values come from the exact
-// tables, the texts as the board shows them.
-void StrategyBoardTest::followsAPersonsTurn() {
+// tables, the texts as the board shows them; the person plays by keys.
+void StrategyBoardTest::followsAPersonsTurnWhileTheKeysPlay() {
     Seats({0, 1}, false);
     MAINFORM& w = Window();
     SAKUSEN* board = OpenBoard();
@@ -112,9 +158,9 @@ void StrategyBoardTest::followsAPersonsTurn() {
     QCOMPARE(PointsText(values.Turn()), QString(" 624.66点"));
     QCOMPARE(Line(board, "lblMEIJIN"), QString("名人なら：サイコロを振る（期待値 624.66点）"));
 
-    // 1, 5, 2, 2, 3, 4 scores 150: too little to open with.
+    // 1, 5, 2, 2, 3, 4 scores 150: too little to open with. Enter throws.
     m_random->Faces({1, 5, 2, 2, 3, 4});
-    QTest::mouseClick(throwButton, Qt::LeftButton);
+    Press(Qt::Key_Return);
     QVERIFY(PlayUntil([&] { return stopButton->isEnabled(); }));
     QTRY_COMPARE(Line(board, "lblYAME"),
                  QString("やめて取る： 150点（500点未満なのでまだ取れません）"));
@@ -132,8 +178,9 @@ void StrategyBoardTest::followsAPersonsTurn() {
     QCOMPARE(Line(board, "lblMEIJIN"), QString("名人なら：1を1個取って、残り5個を振る（期待値") +
                                            PointsText(values.Throw(5, 100)) + QString("）"));
 
-    // The person takes the 1: five dice would be thrown now.
-    QTest::mouseClick(Find<QWidget>("picSAI_0"), Qt::LeftButton);
+    // The key 1 takes the 1: five dice would be thrown now.
+    Press(Qt::Key_1);
+    QCOMPARE(w.game().State().TakenCount, 1);
     QTRY_COMPARE(Line(board, "lblSAI"), QString("振るサイコロ：5個"));
     QCOMPARE(Line(board, "lblPOKA"), QString("点にならない確率：7.72%"));
     QCOMPARE(Line(board, "lblFURU"),
@@ -142,6 +189,7 @@ void StrategyBoardTest::followsAPersonsTurn() {
              QString("やめて取る： 150点（500点未満なのでまだ取れません）"));
     QCOMPARE(Line(board, "lblMEIJIN"), QString("名人なら：このまま残り5個を振る（期待値") +
                                            PointsText(values.Throw(5, 100)) + QString("）"));
+    QCOMPARE(Line(board, "lblTE"), QString());
 
     // A confirmed players dialog stops the game: nothing is left to advise on.
     w.game().EndGameInProgress();
@@ -149,25 +197,58 @@ void StrategyBoardTest::followsAPersonsTurn() {
     QCOMPARE(Line(board, "lblMEIJIN"), QString());
 }
 
-void StrategyBoardTest::showsOnlyTheResultOfAComputersTurn() {
-    // The computer at seat 1 (named あなた by default) plays first; the
-    // person at seat 2 waits.
+// Each decision of a computer's is shown with what it is worth, beside the
+// expert's on the same throw; a decision to stop stays readable after the
+// turn, in the result.
+void StrategyBoardTest::showsAComputersDecisionsBesideTheExperts() {
+    // The computer of normal temperament at seat 1 (named あなた by default)
+    // keeps the 1 of 1, 5, 2, 2, 3, 4 and throws five dice on, which score
+    // nothing.
     Seats({1, 0}, false);
     MAINFORM& w = Window();
     SAKUSEN* board = OpenBoard();
-    // The computer's first throw busts: 2, 2, 3, 3, 4, 6 from a seat that
-    // has not opened is a Poka.
-    m_random->Faces({2, 2, 3, 3, 4, 6});
+    m_random->Faces({1, 5, 2, 2, 3, 4});
+    m_random->Faces({2, 2, 3, 3, 4});
     w.StartGameCommand();
     QVERIFY(PlayUntil([&] { return Line(board, "lblTEBAN") == "あなたの番です（コンピュータ）"; }));
     QCOMPARE(Line(board, "lblSAI"), QString());
-    QCOMPARE(Line(board, "lblMEIJIN"), QString());
+    QCOMPARE(Line(board, "lblTE"), QString());
+    QVERIFY(PlayUntil([&] { return !Line(board, "lblTE").isEmpty(); }));
+    const TurnValues values(0, TurnPlayer::Expert, false);
+    const QString worth = PointsText(values.Throw(5, 100));
+    QCOMPARE(Line(board, "lblTE"), QString("あなたの手：1を1個取って、残り5個を振る（期待値") +
+                                       worth + QString("）　名人と同じ"));
+    QCOMPARE(Line(board, "lblMEIJIN"),
+             QString("名人なら：1を1個取って、残り5個を振る（期待値") + worth + QString("）"));
+    QCOMPARE(board->findChild<QLabel*>("lblTE")->accessibleName(),
+             QString("コンピュータの手: ") + Line(board, "lblTE"));
     QVERIFY(PlayUntil([this] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
     QTRY_COMPARE(Line(board, "lblKEKKA"), QString("あなた：ポカでした"));
-    QCOMPARE(board->findChild<QLabel*>("lblKEKKA")->accessibleName(),
-             QString("直前の結果: あなた：ポカでした"));
     QTRY_COMPARE(Line(board, "lblTEBAN"), QString("並野凡太の番です"));
+    QCOMPARE(Line(board, "lblTE"), QString());
     QCOMPARE(Line(board, "lblSAI"), QString("振るサイコロ：6個"));
+
+    // A steady computer takes the three 1s and the 5 of 1, 1, 1, 5, 3, 4 and
+    // banks 1050.
+    m_window.reset();
+    Seats({2, 0}, false);
+    NewRandom();
+    MAINFORM& again = Window();
+    board = again.strategyBoard();
+    QVERIFY(board && board->isVisible());
+    m_random->Faces({1, 1, 1, 5, 3, 4});
+    again.StartGameCommand();
+    QVERIFY(PlayUntil([&] { return !Line(board, "lblKEKKA").isEmpty(); }));
+    QTRY_VERIFY(!Line(board, "lblTE").isEmpty());
+    QCOMPARE(Line(board, "lblTE").left(28),
+             QString("あなたの手：1を3個、5を1個取って、やめて取る（期待値"));
+    QVERIFY(Line(board, "lblMEIJIN").startsWith("名人なら："));
+    QVERIFY2(Line(board, "lblKEKKA").startsWith("あなた： 1050点を取りました（名人"),
+             qPrintable(Line(board, "lblKEKKA")));
+    // The result stays into the person's turn.
+    QVERIFY(PlayUntil([this] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
+    QTRY_COMPARE(Line(board, "lblTEBAN"), QString("並野凡太の番です"));
+    QVERIFY(Line(board, "lblKEKKA").startsWith("あなた： 1050点を取りました（名人"));
 }
 
 // The board is no window the chain of play waits for: a computer's pending
@@ -204,6 +285,32 @@ void StrategyBoardTest::openingOrClosingChangesNothingInTheGame() {
     QCOMPARE(w.game().Generation(), generation);
     QCOMPARE(w.game().State().TurnNo, waiting.TurnNo);
     QCOMPARE(w.game().State().RoundScore, waiting.RoundScore);
+}
+
+// Open when the table closed, the board opens with the table at the next
+// start; the choice is kept with the computers' pace, never in KORODA.INI.
+void StrategyBoardTest::opensAgainAtStartAsItWasLeft() {
+    Seats({0, 1});
+    OpenBoard();
+    const QSize open = Window().size();
+    m_window.reset();
+    {
+        const QSettings kept(PreferencesFile::DefaultPath(), QSettings::IniFormat);
+        QCOMPARE(kept.value("strategyBoard/open").toString(), QString("true"));
+    }
+    QFile ini("KORODA.INI");
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll().count("\r\n"), 14);
+
+    MAINFORM& w = Window();
+    QVERIFY(w.strategyBoard() && w.strategyBoard()->isVisible());
+    QVERIFY(MenuEntry()->isChecked());
+    QCOMPARE(w.size(), open);
+    MenuEntry()->trigger();
+    m_window.reset();
+    QVERIFY(!Window().strategyBoard());
+    QVERIFY(!MenuEntry()->isChecked());
+    QCOMPARE(Window().centralWidget()->size(), MAINFORM::ClientSize());
 }
 
 QTEST_MAIN(StrategyBoardTest)

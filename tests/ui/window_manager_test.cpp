@@ -1,9 +1,8 @@
 // The windows as a window manager shows them: run by run-on-display.sh on
-// a display of its own, with openbox putting frames around the windows. What
-// is checked is what openbox reads and draws: the title property, and the
-// frame window on the screen.
-
-#include <xcb/xcb.h>
+// a display of its own of 1024x768, the smallest screen players have, with
+// openbox putting frames around the windows. What is checked is what openbox
+// reads and draws: the title and the hints each window sets, the window it
+// belongs to, the actions openbox allows, and the frame on the screen.
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -13,45 +12,19 @@
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 
+#include "Controls.h"
 #include "Fonts.h"
 #include "ProgramIdentity.h"
+#include "SEISEKI.h"
+#include "SettingsFile.h"
 #include "TableFixture.h"
+#include "X11Probe.h"
 
 using namespace koroda;
+using namespace koroda::testing::x11;
 
 namespace {
-
-xcb_connection_t* Connection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(const char* name) {
-    auto cookie = xcb_intern_atom(Connection(), 0, static_cast<std::uint16_t>(qstrlen(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(Connection(), cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-xcb_window_t Root() {
-    return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root;
-}
-
-QByteArray Property(xcb_window_t window, const char* name) {
-    auto cookie =
-        xcb_get_property(Connection(), 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096);
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(Connection(), cookie, nullptr), &std::free);
-    if (!reply || reply->type == XCB_ATOM_NONE) return {};
-    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                      xcb_get_property_value_length(reply.get()));
-}
-
-xcb_window_t WindowOf(const QWidget* w) {
-    return static_cast<xcb_window_t>(w->winId());
-}
 
 // The title as the window manager reads it, and as it shows it when it
 // shows something else (openbox adds a number to a repeated title there).
@@ -62,38 +35,21 @@ QString VisibleName(const QWidget* w) {
     return QString::fromUtf8(Property(WindowOf(w), "_NET_WM_VISIBLE_NAME"));
 }
 
-// The outermost window that holds the client: the frame drawn around it.
-QRect FrameOnScreen(const QWidget* w) {
-    xcb_window_t window = WindowOf(w);
-    for (;;) {
-        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-            xcb_query_tree_reply(Connection(), xcb_query_tree(Connection(), window), nullptr),
-            &std::free);
-        if (!tree || tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) break;
-        window = tree->parent;
-    }
-    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
-        xcb_get_geometry_reply(Connection(), xcb_get_geometry(Connection(), window), nullptr),
-        &std::free);
-    if (!geometry) return {};
-    const int border = geometry->border_width;
-    // Device pixels; the test display has a scale of 1.
-    return QRect(geometry->x, geometry->y, geometry->width + 2 * border,
-                 geometry->height + 2 * border);
+QString Where(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-bool Framed(const QWidget* w) {
-    const QRect frame = FrameOnScreen(w);
-    return frame.isValid() && frame.size() != w->size();
-}
-
-// Runs `check` on the modal window that `open` shows, then closes it.
-void WhileModal(const std::function<void()>& open, const std::function<void(QWidget*)>& check) {
+// Runs `check` on the modal window titled `caption` once `open` shows it,
+// then closes it.
+void WhileModal(const QString& caption, const std::function<void()>& open,
+                const std::function<void(QWidget*)>& check) {
     bool checked = false;
     QTimer::singleShot(0, [&] {
         QWidget* modal = nullptr;
-        const bool opened =
-            QTest::qWaitFor([&] { return (modal = QApplication::activeModalWidget()) != nullptr; });
+        const bool opened = QTest::qWaitFor([&] {
+            modal = QApplication::activeModalWidget();
+            return modal && modal->windowTitle() == caption;
+        });
         if (opened) {
             checked = true;
             check(modal);
@@ -101,7 +57,29 @@ void WhileModal(const std::function<void()>& open, const std::function<void(QWid
         }
     });
     open();
-    QVERIFY2(checked, "no modal window opened");
+    QVERIFY2(checked, qPrintable(caption + ": no modal window opened"));
+}
+
+StatisticsTable OneName() {
+    NameStatistics you;
+    you.games = 1;
+    you.rounds = 3;
+    return {{"あなた", you}};
+}
+
+// The players dialog, the cheat dialog and the score history window from
+// the table's menus, and the about window.
+void OpenPlayers(MAINFORM& w) {
+    w.PlayersCommand();
+}
+void OpenCheat(MAINFORM& w) {
+    w.CheatCommand();
+}
+void OpenScoreHistory(MAINFORM& w) {
+    w.ScoreHistoryCommand();
+}
+void OpenAbout(MAINFORM& w) {
+    w.AboutCommand();
 }
 
 }  // namespace
@@ -113,15 +91,19 @@ class WindowManagerTest : public QObject, public testing::TableFixture {
     void initTestCase() {
         InstallFontSubstitutions();
         IdentifyProgram();
-        if (!Connection() || Property(Root(), "_NET_SUPPORTING_WM_CHECK").isEmpty()) {
+        if (!WindowManagerRuns()) {
             QSKIP("no window manager on this display: run me through run-on-display.sh --openbox");
         }
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768));
     }
     void init() { SetUpTable(); }
     void cleanup() { TearDownTable(); }
 
-    void windowsAreTitledAndCentredAsTheWindowManagerShowsThem_data();
-    void windowsAreTitledAndCentredAsTheWindowManagerShowsThem();
+    void windowsAreTitledAndPlacedAsTheWindowManagerShowsThem_data();
+    void windowsAreTitledAndPlacedAsTheWindowManagerShowsThem();
+    void framesOfferOnlyWhatTheRulesDraw_data();
+    void framesOfferOnlyWhatTheRulesDraw();
+    void aModalWindowMinimisedComesBackWithTheTable();
 
   private:
     // The title bar as openbox draws it, with the packaged configuration:
@@ -143,7 +125,7 @@ class WindowManagerTest : public QObject, public testing::TableFixture {
                                 .arg(needed)));
     }
 
-    static void CheckShown(QWidget* w, const QString& caption) {
+    void CheckShown(QWidget* w, const QString& caption) {
         const bool messageBox = qobject_cast<QMessageBox*>(w) != nullptr;
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QTRY_VERIFY2(Framed(w), qPrintable(caption + ": no frame"));
@@ -151,32 +133,47 @@ class WindowManagerTest : public QObject, public testing::TableFixture {
         const QString visible = VisibleName(w);
         QVERIFY2(visible.isEmpty() || visible == caption, qPrintable(visible));
         CheckTitleFits(w, WmName(w));
-        // A window of the game centres itself by its outer size, frame
-        // included; a message box stands over the window it belongs to.
-        if (messageBox) return;
+        // Every window lies on the screen whole, frame included.
         const QRect screen = w->screen()->geometry();
-        QTRY_VERIFY2(std::abs(FrameOnScreen(w).center().x() - screen.center().x()) <= 1 &&
-                         std::abs(FrameOnScreen(w).center().y() - screen.center().y()) <= 1,
-                     qPrintable(QStringLiteral("%1: frame at %2,%3 %4x%5")
-                                    .arg(caption)
-                                    .arg(FrameOnScreen(w).x())
-                                    .arg(FrameOnScreen(w).y())
-                                    .arg(FrameOnScreen(w).width())
-                                    .arg(FrameOnScreen(w).height())));
+        QTRY_VERIFY2(screen.contains(FrameOnScreen(w)),
+                     qPrintable(caption + ": frame at " + Where(FrameOnScreen(w))));
+        MAINFORM& table = Window();
+        if (w == &table) {
+            // The table centres itself on the screen by its outer size.
+            QTRY_VERIFY2(std::abs(FrameOnScreen(w).center().x() - screen.center().x()) <= 1 &&
+                             std::abs(FrameOnScreen(w).center().y() - screen.center().y()) <= 1,
+                         qPrintable(caption + ": frame at " + Where(FrameOnScreen(w))));
+            return;
+        }
+        // Every other window belongs to the table, so that a window manager
+        // (or a Wayland compositor) keeps it over the table and may place
+        // it there.
+        QCOMPARE(TransientFor(w), WindowOf(&table));
+        // A message box stands centred on the table, frame on frame; a
+        // window of the game centres itself on the screen.
+        const QPoint centre = messageBox ? FrameOnScreen(&table).center() : screen.center();
+        QTRY_VERIFY2(
+            std::abs(FrameOnScreen(w).center().x() - centre.x()) <= (messageBox ? 2 : 1) &&
+                std::abs(FrameOnScreen(w).center().y() - centre.y()) <= (messageBox ? 2 : 1),
+            qPrintable(QStringLiteral("%1: frame at %2, centred on %3,%4")
+                           .arg(caption, Where(FrameOnScreen(w)))
+                           .arg(centre.x())
+                           .arg(centre.y())));
     }
 };
 
-void WindowManagerTest::windowsAreTitledAndCentredAsTheWindowManagerShowsThem_data() {
+void WindowManagerTest::windowsAreTitledAndPlacedAsTheWindowManagerShowsThem_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<std::function<void(MAINFORM&)>>("open");
     auto row = [](const char* caption, std::function<void(MAINFORM&)> open) {
         QTest::newRow(caption) << QString::fromUtf8(caption) << open;
     };
     row("Koroda Dice for Windows95", {});
-    row("プレーヤーの設定", [](MAINFORM& w) { w.PlayersCommand(); });
-    row("イカサマ設定", [](MAINFORM& w) { w.CheatCommand(); });
-    row("総得点の表示", [](MAINFORM& w) { w.ScoreHistoryCommand(); });
-    row("バージョン情報", [](MAINFORM& w) { w.AboutCommand(); });
+    row("プレーヤーの設定", OpenPlayers);
+    row("イカサマ設定", OpenCheat);
+    row("総得点の表示", OpenScoreHistory);
+    row("バージョン情報", OpenAbout);
+    row("成績", [](MAINFORM& w) { w.StatisticsCommand(); });
     row("注意", [](MAINFORM& w) {
         w.Inform("500点以上ないとスタートできません。", Icon::Information, "注意");
     });
@@ -189,9 +186,22 @@ void WindowManagerTest::windowsAreTitledAndCentredAsTheWindowManagerShowsThem_da
     row("第 1回戦　終了", [](MAINFORM& w) {
         w.AskYesNo("\nあなたが勝ちました。\n\n勝ち点： 2000点\n続けますか？", "第 1回戦　終了");
     });
+    // A text too wide for one line is wrapped as the box is shown, which
+    // changes its size: it is still centred once it is framed.
+    row("設定を保存できません", [](MAINFORM& w) {
+        controls::ShowMessage(&w, QMessageBox::Warning, QString::fromUtf8(kSettingsNotSavedTitle),
+                              QString(QStringLiteral("保存できません。")).repeated(12));
+    });
+    // Asked from the statistics window, over the table all the same.
+    row("成績のリセット", [](MAINFORM& w) {
+        const StatisticsTable table = OneName();
+        SEISEKI statistics(table, {}, &w);
+        statistics.show();
+        statistics.findChild<QPushButton*>("cmdRESET")->click();
+    });
 }
 
-void WindowManagerTest::windowsAreTitledAndCentredAsTheWindowManagerShowsThem() {
+void WindowManagerTest::windowsAreTitledAndPlacedAsTheWindowManagerShowsThem() {
     QFETCH(QString, caption);
     QFETCH(std::function<void(MAINFORM&)>, open);
     MAINFORM& table = Window();
@@ -201,7 +211,104 @@ void WindowManagerTest::windowsAreTitledAndCentredAsTheWindowManagerShowsThem() 
     }
     QVERIFY(QTest::qWaitForWindowExposed(&table));
     QTRY_VERIFY(Framed(&table));
-    WhileModal([&] { open(table); }, [&](QWidget* w) { CheckShown(w, caption); });
+    WhileModal(
+        caption, [&] { open(table); }, [&](QWidget* w) { CheckShown(w, caption); });
+}
+
+void WindowManagerTest::framesOfferOnlyWhatTheRulesDraw_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<std::function<void(MAINFORM&)>>("open");
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("players") << QString("プレーヤーの設定")
+                             << std::function<void(MAINFORM&)>(OpenPlayers) << false;
+    QTest::newRow("cheat") << QString("イカサマ設定") << std::function<void(MAINFORM&)>(OpenCheat)
+                           << false;
+    QTest::newRow("score history")
+        << QString("総得点の表示") << std::function<void(MAINFORM&)>(OpenScoreHistory) << false;
+    QTest::newRow("about") << QString("バージョン情報") << std::function<void(MAINFORM&)>(OpenAbout)
+                           << true;
+}
+
+// What a window asks of the window manager, and what openbox grants: none of
+// the four can be minimised, maximised or resized; the about window alone
+// asks for a close box and a system menu. openbox keeps a close box and a
+// minimise button on every window that has a title, whatever it asks; the
+// others (mutter, KWin, xfwm4) follow the hints.
+void WindowManagerTest::framesOfferOnlyWhatTheRulesDraw() {
+    QFETCH(QString, caption);
+    QFETCH(std::function<void(MAINFORM&)>, open);
+    QFETCH(bool, closeBox);
+    MAINFORM& table = Window();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    // The table has the ordinary frame.
+    QTRY_VERIFY(AllowedActions(&table).contains("MAXIMIZE_HORZ"));
+    QVERIFY(AllowedActions(&table).contains("MINIMIZE"));
+    QVERIFY(AllowedActions(&table).contains("CLOSE"));
+    QVERIFY(MotifHintsOf(&table).Asks(MotifHints::kFuncClose));
+    QVERIFY(MotifHintsOf(&table).Asks(MotifHints::kFuncMinimize));
+
+    WhileModal(
+        caption, [&] { open(table); },
+        [&](QWidget* w) {
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QTRY_VERIFY(Framed(w));
+            const MotifHints hints = MotifHintsOf(w);
+            QVERIFY2(hints.present, qPrintable(caption));
+            QCOMPARE(hints.Asks(MotifHints::kFuncClose), closeBox);
+            QVERIFY(!hints.Asks(MotifHints::kFuncMinimize));
+            QVERIFY(!hints.Asks(MotifHints::kFuncMaximize));
+            QVERIFY(hints.Asks(MotifHints::kFuncMove));
+            if (hints.flags & MotifHints::kDecorations) {
+                QCOMPARE(hints.Decorated(MotifHints::kDecorMenu), closeBox);
+                QVERIFY(!hints.Decorated(MotifHints::kDecorMinimize));
+                QVERIFY(!hints.Decorated(MotifHints::kDecorMaximize));
+            }
+            const QSet<QString> allowed = AllowedActions(w);
+            QVERIFY2(!allowed.contains("MAXIMIZE_HORZ") && !allowed.contains("MAXIMIZE_VERT") &&
+                         !allowed.contains("RESIZE"),
+                     qPrintable(caption + ": " + QStringList(allowed.values()).join(' ')));
+        });
+}
+
+// openbox minimises a dialog, and the table it belongs to with it, though
+// the dialog asks for no minimise button. Nothing would bring either back
+// on a desktop without a taskbar: the dialog comes back at once, and the
+// table with it.
+void WindowManagerTest::aModalWindowMinimisedComesBackWithTheTable() {
+    MAINFORM& table = Window();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QTRY_VERIFY(Framed(&table));
+    using Open = void (*)(MAINFORM&);
+    const std::pair<QString, Open> windows[] = {{"プレーヤーの設定", OpenPlayers},
+                                                {"バージョン情報", OpenAbout}};
+    for (const auto& [caption, open] : windows) {
+        WhileModal(
+            caption, [&, open = open] { open(table); },
+            [&, caption = caption](QWidget* w) {
+                QVERIFY(QTest::qWaitForWindowExposed(w));
+                QTRY_COMPARE(WmState(w), 1);
+                int minimised = 0;
+                struct Watch : QObject {
+                    int* count;
+                    explicit Watch(int* c) : count(c) {}
+                    bool eventFilter(QObject* o, QEvent* e) override {
+                        if (e->type() == QEvent::WindowStateChange &&
+                            (static_cast<QWidget*>(o)->windowState() & Qt::WindowMinimized))
+                            ++*count;
+                        return false;
+                    }
+                } watch(&minimised);
+                w->installEventFilter(&watch);
+                AskToMinimise(w);
+                QTRY_VERIFY2(minimised > 0, qPrintable(caption + ": never minimised"));
+                QTRY_VERIFY(!(w->windowState() & Qt::WindowMinimized));
+                QTRY_COMPARE(WmState(w), 1);
+                QTRY_COMPARE(WmState(&table), 1);
+                QVERIFY(w->isVisible());
+                QTRY_VERIFY(QTest::qWaitForWindowExposed(w));
+                w->removeEventFilter(&watch);
+            });
+    }
 }
 
 QTEST_MAIN(WindowManagerTest)

@@ -11,10 +11,22 @@ namespace koroda {
 // the window appears it is set right if its own frame differs.
 void CentreOnScreen(QWidget* window);
 
-// A window that is of use only beside another (the strategy board beside
-// the table) opens there where the screen has room: to the right, the left,
-// below or above, level with it and pulled back onto the screen. Where the
-// screen has no room it stays where it was put (centred, like every other).
-void PlaceBeside(QWidget* window, const QWidget* other);
+// A window of the additions (the statistics window) centres itself in the
+// screen's free area, clear of panels and taskbars, pulled in to lie within
+// it where it fits; otherwise as CentreOnScreen.
+void CentreInFreeArea(QWidget* window);
+
+// A message box stands centred on the window it belongs to, frame on frame,
+// pulled back into the screen's free area where it would leave it. Called
+// once the box knows its size, before it appears; set right once its frame
+// is known, as CentreOnScreen does.
+void CentreOver(QWidget* window, const QWidget* over);
+
+// A window already shown that has grown (the table with the strategy board
+// below it) is moved up and left as far as it needs, no further, to lie
+// within the screen's free area; its top-left corner stays on the screen
+// when it is larger than that. Where the window system does not let a
+// program place its windows (Wayland) it stays where it is.
+void KeepWithinScreen(QWidget* window);
 
 }  // namespace koroda

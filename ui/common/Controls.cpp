@@ -5,10 +5,17 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPalette>
+#include <QScreen>
 #include <QSpacerItem>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
+
+#include "CentreOnScreen.h"
 
 namespace koroda::controls {
 
@@ -41,6 +48,19 @@ void Label::SizeToText(int maxWidth) {
 void Label::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
     Fit();
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (m_inkShift == 0 || text().isEmpty() || !pixmap().isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // As QLabel draws one line of plain text, moved up or down; the label's
+    // own edges cut it, not the moved rectangle's.
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect().translated(0, m_inkShift),
+                          int(alignment()) | Qt::TextDontClip, palette(), isEnabled(), text(),
+                          foregroundRole());
 }
 
 void Label::changeEvent(QEvent* event) {
@@ -77,7 +97,37 @@ void Label::Fit() {
         }
         setFont(narrower);
     }
+    FitHeight(inked);
     m_fitting = false;
+}
+
+// Fonts differ in where they draw a line's characters: Noto CJK puts them
+// lower in a taller line than the IPA fonts, and a label sized for one cuts
+// the other's off at the bottom. The ink of the text, and of a full-height
+// ideograph so that every text of the label stands at one height, is kept
+// inside the label: the label grows downwards as far as the characters
+// reach below it, so that its line stays level with its neighbours', and
+// where they reach above the line (a bold italic face) they are drawn that
+// much lower.
+void Label::FitHeight(const QString& inked) {
+    // A height given from outside is the one the label is placed with; a
+    // taller one of its own (for a font with a taller line) is the label's.
+    if (height() != m_ownHeight) m_height = height();
+    const int given = m_maxWidth >= 0 ? sizeHint().height() : m_height;
+    if (given <= 0) return;
+    const QFontMetrics metrics(font());
+    const QRect ink = metrics.tightBoundingRect(inked + QStringLiteral("国"));
+    const int lineTop = contentsRect().top();
+    const int top = lineTop + metrics.ascent() + ink.top();
+    const int bottom = lineTop + metrics.ascent() + ink.bottom();
+    const int shift = std::max(0, -top);
+    if (shift != m_inkShift) {
+        m_inkShift = shift;
+        update();
+    }
+    const int wanted = std::max(given, bottom + shift + 1);
+    m_ownHeight = wanted;
+    if (height() != wanted) resize(width(), wanted);
 }
 
 Label* PlaceLabel(QWidget* parent, const QString& name, const QRect& geometry, const QFont& font,
@@ -94,6 +144,29 @@ void SetTextColour(QWidget* control, const QColor& colour) {
     control->setPalette(palette);
 }
 
+namespace {
+class RowsWhole : public QStyledItemDelegate {
+  public:
+    RowsWhole(QListWidget* list, int rows)
+        : QStyledItemDelegate(list), m_list(list), m_rows(rows) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const int room = (m_list->height() - 2 * m_list->frameWidth()) / m_rows;
+        if (room > 0 && size.height() > room) size.setHeight(room);
+        return size;
+    }
+
+  private:
+    QListWidget* m_list;
+    int m_rows;
+};
+}  // namespace
+
+void ShowRowsWhole(QListWidget* list, int rows) {
+    list->setItemDelegate(new RowsWhole(list, rows));
+}
+
 void FitToText(Label* label, int maxWidth) {
     if (maxWidth < 0) {
         const QWidget* parent = label->parentWidget();
@@ -102,8 +175,38 @@ void FitToText(Label* label, int maxWidth) {
     label->SizeToText(maxWidth);
 }
 
-void SetUpMessageBox(QMessageBox& box) {
-    box.setTextFormat(Qt::PlainText);
+namespace {
+class UnminimiseAtOnce : public QObject {
+  public:
+    explicit UnminimiseAtOnce(QWidget* window) : QObject(window) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::WindowStateChange &&
+            (window->windowState() & Qt::WindowMinimized)) {
+            // Once the window system has finished minimising it.
+            QTimer::singleShot(0, window, [window] {
+                if (!(window->windowState() & Qt::WindowMinimized)) return;
+                window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+                window->activateWindow();
+            });
+        }
+        return false;
+    }
+};
+}  // namespace
+
+void KeepFromMinimising(QWidget* window) {
+    new UnminimiseAtOnce(window);
+}
+
+MessageBox::MessageBox(Icon icon, const QString& title, const QString& text,
+                       StandardButtons buttons, QWidget* parent)
+    : QMessageBox(icon, title, text, buttons, parent) {
+    setTextFormat(Qt::PlainText);
     // Qt sizes a message box to its text; a short text leaves a title bar
     // too narrow for the title and three buttons, and the window manager
     // cuts the title. Title bars draw in a bold face about the size of the
@@ -112,17 +215,49 @@ void SetUpMessageBox(QMessageBox& box) {
     QFont titleFont = QApplication::font();
     titleFont.setBold(true);
     const QFontMetrics metrics(titleFont);
-    const int wanted = metrics.horizontalAdvance(box.windowTitle()) + 10 * metrics.height();
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const int wanted = metrics.horizontalAdvance(windowTitle()) + 10 * metrics.height();
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
+    KeepFromMinimising(this);
+    // Placed by the program before it has a window of its own, the box is
+    // placed by its frame from then on, as the game's windows are (placed
+    // by Qt, it would be placed by the window inside the frame). showEvent
+    // puts it where it belongs.
+}
+
+void MessageBox::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        // Qt sizes a message box to its text only as it shows it, once it
+        // has a window of its own; placed from then on, it would be placed
+        // by the window inside the frame. Sized now as Qt will size it (a
+        // text wider than half the screen, or 500 pixels, is wrapped), it is
+        // placed by its frame; if Qt sizes it otherwise, it is set right
+        // once it is framed.
+        ensurePolished();
+        layout()->activate();
+        QSize size = layout()->totalMinimumSize();
+        const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+        const int wrapFrom = std::min(screen.width() / 2, 500);
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label && size.width() > wrapFrom) {
+            label->setWordWrap(true);
+            layout()->activate();
+            size.setWidth(std::max(wrapFrom, layout()->totalMinimumSize().width()));
+            size.setHeight(layout()->hasHeightForWidth()
+                               ? layout()->totalHeightForWidth(size.width())
+                               : layout()->totalMinimumSize().height());
+        }
+        resize(size);
+        CentreOver(this, parentWidget());
+    }
+    QMessageBox::setVisible(visible);
 }
 
 void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                  const QString& text) {
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-    SetUpMessageBox(box);
+    MessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.exec();
 }
 

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QRect>
 #include <QString>
@@ -34,7 +35,8 @@ Control* Place(QWidget* parent, const QString& name, const QRect& geometry, cons
 // A label of one line of plain text: a player's name is shown as the
 // characters typed, never as markup. A text wider than the label is drawn
 // narrower, so that it is always shown whole; the label keeps its place and
-// size. Blanks at the end of a text show nothing and need no room.
+// size. Blanks at the end of a text show nothing and need no room. Where a
+// font's characters reach below the label, it grows downwards to hold them.
 class Label : public QLabel {
   public:
     explicit Label(QWidget* parent = nullptr);
@@ -48,12 +50,17 @@ class Label : public QLabel {
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void Fit();
+    void FitHeight(const QString& inked);
 
     QFont m_fullWidth;
     int m_maxWidth = -1;
+    int m_height = 0;     // as placed
+    int m_ownHeight = 0;  // as the label last made itself
+    int m_inkShift = 0;   // pixels the line is drawn lower than QLabel would
     bool m_fitting = false;
 };
 
@@ -62,16 +69,34 @@ Label* PlaceLabel(QWidget* parent, const QString& name, const QRect& geometry, c
 
 void SetTextColour(QWidget* control, const QColor& colour);
 
+// A list shows at least `rows` rows whole: where its font's line is too tall
+// for that (Noto CJK's is), the rows are drawn closer, each text centred in
+// its row, where the characters still fit.
+void ShowRowsWhole(QListWidget* list, int rows);
+
 // A label that sizes itself keeps its top-left corner; by default it grows
 // no further than the right edge of its parent.
 void FitToText(Label* label, int maxWidth = -1);
 
-// A message box shows its text as plain text too, and is wide enough for a
-// title bar to show its whole title beside the window's icon and buttons.
-// Call it once the box has its title, text and buttons.
-void SetUpMessageBox(QMessageBox& box);
+// A modal window drawn without a minimise button, where the window manager
+// offers one all the same (openbox keeps it whatever a window asks): being
+// minimised is undone at once. The window manager would hide the table with
+// it, and on a desktop without a taskbar nothing would bring either back.
+void KeepFromMinimising(QWidget* window);
 
-// A modal message box with one OK button, set up as above.
+// The message box of every window: its text shown as plain text, wide
+// enough for a title bar to show its whole title beside the window's icon
+// and buttons, centred by its frame on the window it belongs to, and kept
+// from being minimised.
+class MessageBox : public QMessageBox {
+  public:
+    MessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
+               QWidget* parent);
+
+    void setVisible(bool visible) override;
+};
+
+// A modal message box with one OK button.
 void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                  const QString& text);
 

@@ -62,8 +62,11 @@ About::About(const Settings& settings, SoundPlayer& sound, QWidget* parent)
     setWindowTitle(QStringLiteral("バージョン情報"));
     setWindowIcon(AboutIcon());
     setFixedSize(Px(6225), Px(3510));
+    controls::KeepFromMinimising(this);
+    // Black on pale yellow, whatever the desktop's theme writes with.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kPaleYellow);
+    palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);
     setAutoFillBackground(true);
     BuildControls();

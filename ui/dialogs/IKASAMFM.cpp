@@ -44,6 +44,7 @@ IKASAMFM::IKASAMFM(Settings& settings, QWidget* parent)
     setObjectName(QStringLiteral("IKASAMFM"));
     setWindowTitle(QStringLiteral("イカサマ設定"));
     setFixedSize(Px(5070), Px(4635));
+    controls::KeepFromMinimising(this);
     setFont(UiFont(kPGothic, 11.25));
     BuildControls();
     Load();

@@ -1,13 +1,18 @@
 #include "SEISEKI.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -67,9 +72,9 @@ const Column kColumns[] = {
      [](const NameStatistics& n) { return Whole(n.onePokas); }, 0},
     {"いかさま\n発覚", "いかさまが見つかって持ち点を失った数",
      [](const NameStatistics& n) { return Whole(n.cheatPenalties); }, 0},
-    {"平均点\n（取った手番）", "取った点の合計を取った回数で割った点",
+    {"平均点\n（取った\n手番）", "取った点の合計を取った回数で割った点",
      [](const NameStatistics& n) { return n.PointsPerBank(); }, 1},
-    {"平均点\n（全手番）", "手番ごとの持ち点の増減の合計を手番数で割った点",
+    {"平均点\n（全\n手番）", "手番ごとの持ち点の増減の合計を手番数で割った点",
      [](const NameStatistics& n) { return n.PointsPerTurn(); }, 1},
     {"最高の\n手番", "一度の手番で取ったいちばん多い点",
      [](const NameStatistics& n) { return Whole(n.bestTurn); }, 0},
@@ -78,6 +83,23 @@ const Column kColumns[] = {
     {"勝ち点\n合計", "すべての回戦の勝ち点の合計",
      [](const NameStatistics& n) { return Whole(n.settlementPoints); }, 0},
 };
+
+// A name in lines of at most forty characters, so that a long name is shown
+// whole in its tool tip without running off the screen sideways.
+QString ToolTipOf(const QString& name) {
+    constexpr int kLine = 40;
+    const QList<uint> characters = name.toUcs4();
+    if (characters.size() <= kLine) return name;
+    QStringList lines;
+    for (qsizetype at = 0; at < characters.size(); at += kLine) {
+        QString line;
+        for (qsizetype k = at; k < std::min<qsizetype>(at + kLine, characters.size()); ++k) {
+            line += QString::fromUcs4(reinterpret_cast<const char32_t*>(&characters[k]), 1);
+        }
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -97,6 +119,7 @@ SEISEKI::SEISEKI(const StatisticsTable& table, Reset reset, QWidget* parent)
     setObjectName(QStringLiteral("SEISEKI"));
     setWindowTitle(QStringLiteral("成績"));
     setFont(UiFont(kPGothic, 11.25));
+    controls::KeepFromMinimising(this);
 
     m_grdSEISEKI = new QTableWidget(this);
     m_grdSEISEKI->setObjectName(QStringLiteral("grdSEISEKI"));
@@ -108,15 +131,25 @@ SEISEKI::SEISEKI(const StatisticsTable& table, Reset reset, QWidget* parent)
         QTableWidgetItem* head = m_grdSEISEKI->horizontalHeaderItem(static_cast<int>(c) + 1);
         head->setToolTip(meaning);
         head->setData(Qt::AccessibleDescriptionRole, meaning);
+        // A figure is looked at from the most first.
+        head->setData(Qt::InitialSortOrderRole, Qt::DescendingOrder);
     }
+    QHeaderView* heads = m_grdSEISEKI->horizontalHeader();
+    // The heads are short lines in a smaller face, so that every column of
+    // figures fits a small screen side by side.
+    heads->setFont(UiFont(kPGothic, 9));
     m_grdSEISEKI->verticalHeader()->hide();
     m_grdSEISEKI->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grdSEISEKI->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grdSEISEKI->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grdSEISEKI->horizontalHeader()->setSectionsClickable(true);
+    m_grdSEISEKI->setTextElideMode(Qt::ElideRight);
+    m_grdSEISEKI->setWordWrap(false);
+    heads->setSectionsClickable(true);
 
     m_lblNONE = new QLabel(QStringLiteral("まだ成績はありません。"), this);
     m_lblNONE->setObjectName(QStringLiteral("lblNONE"));
+    m_lblORDER = new QLabel(this);
+    m_lblORDER->setObjectName(QStringLiteral("lblORDER"));
 
     m_cmdRESET = new QPushButton(QStringLiteral("リセット(&R)"), this);
     m_cmdRESET->setObjectName(QStringLiteral("cmdRESET"));
@@ -135,18 +168,72 @@ SEISEKI::SEISEKI(const StatisticsTable& table, Reset reset, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grdSEISEKI);
     layout->addWidget(m_lblNONE);
+    layout->addWidget(m_lblORDER);
     layout->addLayout(buttons);
 
     Fill();
     m_grdSEISEKI->setSortingEnabled(true);
+    // The order is told in words below the table: the arrow Qt draws in a
+    // head takes room that each column of a small screen needs for its
+    // figures.
+    heads->setSortIndicatorShown(false);
+    connect(heads, &QHeaderView::sortIndicatorChanged, this, &SEISEKI::ShowOrder);
     m_grdSEISEKI->sortByColumn(0, Qt::AscendingOrder);
-    m_grdSEISEKI->resizeColumnsToContents();
-    // Wide enough for every column, as far as the screen allows.
-    const int width = m_grdSEISEKI->horizontalHeader()->length() + 2 * m_grdSEISEKI->frameWidth() +
-                      layout->contentsMargins().left() + layout->contentsMargins().right() + 24;
-    resize(std::min(width, 1240), 360);
-    CentreOnScreen(this);
+    ShowOrder(0, Qt::AscendingOrder);
+    FitToScreen();
+    CentreInFreeArea(this);
     m_cmdCLOSE->setFocus();
+}
+
+// Every column as wide as its figures, the names no wider than ten
+// characters (a longer one is cut short, whole in its tool tip), and as many
+// rows as fit a small screen below them, up to eight; more scroll down.
+void SEISEKI::FitToScreen() {
+    constexpr int kRowsShown = 8;
+    QTableWidget* grid = m_grdSEISEKI;
+    grid->resizeColumnsToContents();
+    grid->resizeRowsToContents();
+    const int nameWidth = grid->fontMetrics().horizontalAdvance(QStringLiteral("名")) * 10 +
+                          2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 8;
+    if (grid->columnWidth(0) > nameWidth) grid->setColumnWidth(0, nameWidth);
+
+    const int rows = grid->rowCount();
+    const int rowHeight =
+        rows > 0 ? grid->rowHeight(0) : grid->verticalHeader()->defaultSectionSize();
+    const bool scrolls = rows > kRowsShown;
+    const int width = grid->horizontalHeader()->length() + 2 * grid->frameWidth() +
+                      (scrolls ? grid->verticalScrollBar()->sizeHint().width() : 0);
+    const int height = grid->horizontalHeader()->sizeHint().height() + 2 * grid->frameWidth() +
+                       rowHeight * std::clamp(rows, 3, kRowsShown);
+    grid->setMinimumSize(width, height);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    // Within the screen's free area, frame included; the frame of the table
+    // stands in for this window's, not known before it is shown.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    QSize room = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    if (const QWidget* table = parentWidget() ? parentWidget()->window() : nullptr;
+        table && table->isVisible()) {
+        room -= table->frameGeometry().size() - table->size();
+    }
+    const QSize wanted = sizeHint();
+    if (wanted.width() > room.width() || wanted.height() > room.height()) {
+        grid->setMinimumSize(std::min(width, room.width() - (wanted.width() - width)),
+                             std::min(height, room.height() - (wanted.height() - height)));
+    }
+    resize(sizeHint().boundedTo(room));
+}
+
+void SEISEKI::ShowOrder(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= m_grdSEISEKI->columnCount()) return;
+    QString head = m_grdSEISEKI->horizontalHeaderItem(column)->text();
+    head.remove(QLatin1Char('\n'));
+    const QString how = column == 0 ? (order == Qt::AscendingOrder ? QStringLiteral("の順")
+                                                                   : QStringLiteral("の逆順"))
+                                    : (order == Qt::DescendingOrder ? QStringLiteral("の多い順")
+                                                                    : QStringLiteral("の少ない順"));
+    m_lblORDER->setText(QStringLiteral("並び：") + head + how +
+                        QStringLiteral("（見出しを押すと並べ替えます）"));
 }
 
 void SEISEKI::Fill() {
@@ -155,8 +242,10 @@ void SEISEKI::Fill() {
     m_grdSEISEKI->setRowCount(static_cast<int>(m_table.size()));
     int row = 0;
     for (const auto& [name, n] : m_table) {
-        auto* nameCell = new QTableWidgetItem(QString::fromStdString(name));
+        const QString shown = QString::fromStdString(name);
+        auto* nameCell = new QTableWidgetItem(shown);
         nameCell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        nameCell->setToolTip(ToolTipOf(shown));
         m_grdSEISEKI->setItem(row, 0, nameCell);
         int column = 1;
         for (const Column& c : kColumns) {
@@ -170,12 +259,13 @@ void SEISEKI::Fill() {
 }
 
 void SEISEKI::ResetClicked() {
-    QMessageBox ask(
+    // Over the table, as every message box of the game; the table is this
+    // window's parent.
+    controls::MessageBox ask(
         QMessageBox::Question, QStringLiteral("成績のリセット"),
         QStringLiteral("すべての名前の成績を消します。\n元には戻せません。よろしいですか？"),
-        QMessageBox::Yes | QMessageBox::No, this);
+        QMessageBox::Yes | QMessageBox::No, parentWidget() ? parentWidget()->window() : this);
     ask.setDefaultButton(QMessageBox::No);
-    controls::SetUpMessageBox(ask);
     if (ask.exec() != QMessageBox::Yes) return;
     if (!m_reset) return ResetDone();
     // Not twice while it waits.

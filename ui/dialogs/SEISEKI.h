@@ -32,6 +32,8 @@ class SEISEKI : public QDialog {
 
   private:
     void Fill();
+    void FitToScreen();
+    void ShowOrder(int column, Qt::SortOrder order);
     void ResetClicked();
     void ResetDone();
 
@@ -39,6 +41,7 @@ class SEISEKI : public QDialog {
     Reset m_reset;
     QTableWidget* m_grdSEISEKI = nullptr;
     QLabel* m_lblNONE = nullptr;
+    QLabel* m_lblORDER = nullptr;
     QPushButton* m_cmdRESET = nullptr;
     QPushButton* m_cmdCLOSE = nullptr;
 };

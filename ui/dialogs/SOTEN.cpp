@@ -22,6 +22,7 @@ SOTEN::SOTEN(QWidget* parent) : QDialog(parent, controls::kNoCloseBoxFrame) {
     setObjectName(QStringLiteral("SOTEN"));
     setWindowTitle(QStringLiteral("総得点の表示"));
     setFixedSize(Px(7680), Px(5205));
+    controls::KeepFromMinimising(this);
 
     const QFont gothic = UiFont(kPGothic, 11.25);
     // In the mincho face a half-width character is exactly half a full-width

@@ -45,6 +45,7 @@ Settei::Settei(Settings& settings, QWidget* parent)
     setObjectName(QStringLiteral("Settei"));
     setWindowTitle(QStringLiteral("プレーヤーの設定"));
     setFixedSize(Px(5565), Px(5370));
+    controls::KeepFromMinimising(this);
     setFont(UiFont(kPGothic, 11.25));
     BuildControls();
     Load();

@@ -78,6 +78,12 @@ inline void CheckPlacement(QWidget* window, QPoint shift = {}) {
         // Its corner stays; its size follows its text.
         QCOMPARE(control->pos(), expected.topLeft());
         QCOMPARE(control->size(), control->sizeHint());
+    } else if (qobject_cast<QLabel*>(control) && control->height() > expected.height()) {
+        // A label grows downwards, and only as far as a line of its font
+        // needs, where the font's characters are taller than the label.
+        QCOMPARE(control->pos(), expected.topLeft());
+        QCOMPARE(control->width(), expected.width());
+        QVERIFY(control->height() <= QFontMetrics(control->font()).height());
     } else {
         QCOMPARE(control->geometry(), expected);
     }

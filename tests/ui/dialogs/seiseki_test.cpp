@@ -100,8 +100,8 @@ class SeisekiTest : public QObject {
         }
         QCOMPARE(heads, (QStringList{"名前", "ゲーム数", "回戦数", "勝った\n回戦", "手番数",
                                      "取った\n回数", "ポカ", "ワンポカ", "いかさま\n発覚",
-                                     "平均点\n（取った手番）", "平均点\n（全手番）", "最高の\n手番",
-                                     "最高の\n回戦", "勝ち点\n合計"}));
+                                     "平均点\n（取った\n手番）", "平均点\n（全\n手番）",
+                                     "最高の\n手番", "最高の\n回戦", "勝ち点\n合計"}));
         // Each head says what its column counts.
         for (int c = 1; c < grid->columnCount(); ++c) {
             QVERIFY(!grid->horizontalHeaderItem(c)->toolTip().isEmpty());
