@@ -63,7 +63,9 @@ trap cleanup EXIT
 # server started on a display that one of them uses opens only its file
 # socket, and the programs would connect to the other one. So the display is
 # one that neither a lock file nor a socket names, and a server that could
-# not open every socket is replaced by one on the next display.
+# not open every socket is replaced by one on the next display. The server
+# does not reset when a program ends: a program started during the reset
+# found no server to connect to.
 free_display() {  # free_display FIRST: the first display from FIRST that nothing uses
     local n
     for ((n = $1; n < 1000; n++)); do
@@ -76,7 +78,7 @@ free_display() {  # free_display FIRST: the first display from FIRST that nothin
 display=$((100 + RANDOM % 400))
 for attempt in 1 2 3 4 5; do
     display=$(free_display "$display")
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp 2>"$scratch/xvfb.log" &
+    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$scratch/xvfb.log" &
     xvfb_pid=$!
     export DISPLAY=:$display
     for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
