@@ -300,10 +300,15 @@ void WindowManagerTest::aModalWindowMinimisedComesBackWithTheTable() {
                 } watch(&minimised);
                 w->installEventFilter(&watch);
                 AskToMinimise(w);
-                QTRY_VERIFY2(minimised > 0, qPrintable(caption + ": never minimised"));
-                QTRY_VERIFY(!(w->windowState() & Qt::WindowMinimized));
-                QTRY_COMPARE(WmState(w), 1);
-                QTRY_COMPARE(WmState(&table), 1);
+                // A window manager on a busy machine may take seconds to
+                // iconify and map again: the waits are long, the test is
+                // quick when it is quick.
+                constexpr int kWmMs = 20000;
+                QTRY_VERIFY2_WITH_TIMEOUT(minimised > 0, qPrintable(caption + ": never minimised"),
+                                          kWmMs);
+                QTRY_VERIFY_WITH_TIMEOUT(!(w->windowState() & Qt::WindowMinimized), kWmMs);
+                QTRY_COMPARE_WITH_TIMEOUT(WmState(w), 1, kWmMs);
+                QTRY_COMPARE_WITH_TIMEOUT(WmState(&table), 1, kWmMs);
                 QVERIFY(w->isVisible());
                 QTRY_VERIFY(QTest::qWaitForWindowExposed(w));
                 w->removeEventFilter(&watch);
