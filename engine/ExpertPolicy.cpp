@@ -41,9 +41,13 @@ PolicyMove ExpertPolicy::Choose(const GameState& s, const Settings& settings) {
     return move;
 }
 
-DiceTake TakeOf(const std::array<std::int16_t, 7>& values, int n, const UnitsTaken& take) {
-    auto at = [&](int p) { return values[static_cast<std::size_t>(p)]; };
+DiceTake TakeOf(const std::array<std::int16_t, 7>& values, int n, const UnitsTaken& take,
+                std::uint8_t onTable) {
     auto bit = [](int p) { return static_cast<std::uint8_t>(1u << (p - 1)); };
+    // A die already taken counts as no face at all.
+    auto at = [&](int p) {
+        return (onTable & bit(p)) != 0 ? values[static_cast<std::size_t>(p)] : std::int16_t{0};
+    };
     std::array<int, 11> count{};
     for (int p = 1; p <= n; ++p) ++count[static_cast<std::size_t>(at(p))];
     std::int16_t setValue = 0;
