@@ -132,13 +132,15 @@ QSize MAINFORM::ClientSize() {
 }
 
 MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, StepTimer& steps,
-                   PreferencesFile& preferences, StatisticsKeeper& statistics, QWidget* parent)
+                   PreferencesFile& preferences, StatisticsKeeper& statistics,
+                   std::shared_ptr<TwoSeatTableSource> twoSeats, QWidget* parent)
     : QMainWindow(parent),
       m_settings(settings),
       m_sound(sound),
       m_steps(steps),
       m_preferences(preferences),
       m_statistics(statistics),
+      m_twoSeats(std::move(twoSeats)),
       m_game(std::make_unique<Game>(*this, settings, random)) {
     setObjectName(QStringLiteral("MAINFORM"));
     setWindowTitle(QStringLiteral("Koroda Dice for Windows95"));
@@ -587,7 +589,7 @@ void MAINFORM::OpenStrategyBoard(bool open) {
     if (!m_sakusen) {
         if (!open) return;
         // Made at its first opening and kept for the run.
-        m_sakusen = new SAKUSEN(*m_game, m_settings, m_client);
+        m_sakusen = new SAKUSEN(*m_game, m_settings, m_twoSeats, m_client);
         m_sakusen->move(0, ClientSize().height());
         m_sakusen->hide();
         m_game->AddListener(m_sakusen);

@@ -16,6 +16,7 @@
 #include "Board.h"
 #include "Game.h"
 #include "Settings.h"
+#include "TwoSeatTable.h"
 
 class QAction;
 class QLabel;
@@ -41,8 +42,11 @@ class StepTimer;
 class MAINFORM : public QMainWindow, public Board {
     Q_OBJECT
   public:
+    // `twoSeats` gives 名人 its two-seat values when the strategy board
+    // first needs them.
     MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, StepTimer& steps,
-             PreferencesFile& preferences, StatisticsKeeper& statistics, QWidget* parent = nullptr);
+             PreferencesFile& preferences, StatisticsKeeper& statistics,
+             std::shared_ptr<TwoSeatTableSource> twoSeats, QWidget* parent = nullptr);
     ~MAINFORM() override;
 
     Game& game() { return *m_game; }
@@ -106,6 +110,7 @@ class MAINFORM : public QMainWindow, public Board {
     StepTimer& m_steps;
     PreferencesFile& m_preferences;
     StatisticsKeeper& m_statistics;
+    std::shared_ptr<TwoSeatTableSource> m_twoSeats;
     std::unique_ptr<Game> m_game;
 
     QWidget* m_client = nullptr;
