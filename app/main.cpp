@@ -49,9 +49,9 @@ int main(int argc, char* argv[]) {
                             koroda::TwoSeatValuesFromDataFiles());
     // A logout, a closed terminal or Ctrl+C end the game as its close box
     // does; a session manager's request to save keeps both files.
-    koroda::EndRequests endRequests(&window, [&statistics, &settings] {
+    koroda::EndRequests endRequests(&window, [&statistics, &window] {
         statistics.SaveAtExit();
-        koroda::SaveSettings(settings);
+        window.SaveSettingsFiles();
     });
     window.show();
     QTimer::singleShot(0, &sound, [&sound] { sound.LoadAll(); });

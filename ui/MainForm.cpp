@@ -141,12 +141,15 @@ MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, StepT
       m_preferences(preferences),
       m_statistics(statistics),
       m_twoSeats(std::move(twoSeats)),
+      m_meijin(m_twoSeats),
       m_game(std::make_unique<Game>(*this, settings, random)) {
     setObjectName(QStringLiteral("MAINFORM"));
     setWindowTitle(QStringLiteral("Koroda Dice for Windows95"));
     setWindowIcon(WindowIcon());
 
     m_game->SetPace(m_preferences.ComputersPace());
+    m_meijinMarks = m_preferences.MeijinSeats(m_settings);
+    SeatMeijin();
     BuildControls();
     BuildMenus();
     m_soten = new SOTEN(this);
@@ -167,6 +170,14 @@ MAINFORM::~MAINFORM() {
     m_steps.Cancel();
     m_statistics.StopFollowing();
     if (m_sakusen) m_game->RemoveListener(m_sakusen);
+}
+
+void MAINFORM::SeatMeijin() {
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        const std::size_t at = static_cast<std::size_t>(seat);
+        const bool meijin = m_meijinMarks[at] && m_settings.PlayKind[at] == AutoNormal;
+        m_game->SetSeatPolicy(seat, meijin ? &m_meijin : nullptr);
+    }
 }
 
 void MAINFORM::BuildControls() {
@@ -547,8 +558,11 @@ void MAINFORM::StartGameCommand() {
 void MAINFORM::PlayersCommand() {
     m_settings.DialogCancelled = kFalse;
     WhileHeld([this] {
-        Settei::Open(m_settings, this);
-        if (m_settings.DialogCancelled != kTrue) m_game->EndGameInProgress();
+        Settei::Open(m_settings, m_meijinMarks, this);
+        if (m_settings.DialogCancelled != kTrue) {
+            SeatMeijin();
+            m_game->EndGameInProgress();
+        }
     });
 }
 
@@ -633,6 +647,14 @@ void MAINFORM::PaceCommand(Pace pace) {
     }
 }
 
+SaveResult MAINFORM::SaveSettingsFiles(bool* marksSaved) {
+    const SaveResult saved = SaveSettings(m_settings);
+    // The marks go with the kinds KORODA.INI now holds, or with none.
+    const bool marks = saved && m_preferences.SaveMeijinSeats(m_meijinMarks);
+    if (marksSaved) *marksSaved = !saved || marks;
+    return saved;
+}
+
 void MAINFORM::closeEvent(QCloseEvent* event) {
     // Closing by any route ends the program at once, also in the middle of a
     // turn: nothing of the chain of play may run after this.
@@ -640,9 +662,14 @@ void MAINFORM::closeEvent(QCloseEvent* event) {
     if (const QString lost = m_statistics.SaveAtExit(); !lost.isEmpty()) {
         controls::ShowMessage(this, QMessageBox::Warning, "成績を保存できません", lost);
     }
-    if (const SaveResult saved = SaveSettings(m_settings); !saved) {
+    bool marksSaved = true;
+    if (const SaveResult saved = SaveSettingsFiles(&marksSaved); !saved) {
         controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
                               SaveFailureText(saved));
+    }
+    if (!marksSaved) {
+        controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
+                              kMeijinNotSavedText);
     }
     event->accept();
     QCoreApplication::quit();

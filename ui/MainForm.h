@@ -15,8 +15,10 @@
 
 #include "Board.h"
 #include "Game.h"
+#include "PreferencesFile.h"
+#include "RoundExpertPolicy.h"
 #include "Settings.h"
-#include "TwoSeatTable.h"
+#include "SettingsFile.h"
 
 class QAction;
 class QLabel;
@@ -32,7 +34,6 @@ namespace controls {
 class Label;
 }
 class HelpViewer;
-class PreferencesFile;
 class SAKUSEN;
 class SOTEN;
 class SoundPlayer;
@@ -42,8 +43,8 @@ class StepTimer;
 class MAINFORM : public QMainWindow, public Board {
     Q_OBJECT
   public:
-    // `twoSeats` gives 名人 its two-seat values when the strategy board
-    // first needs them.
+    // `twoSeats` gives 名人 its two-seat values when a seat or the strategy
+    // board first needs them.
     MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, StepTimer& steps,
              PreferencesFile& preferences, StatisticsKeeper& statistics,
              std::shared_ptr<TwoSeatTableSource> twoSeats, QWidget* parent = nullptr);
@@ -54,6 +55,12 @@ class MAINFORM : public QMainWindow, public Board {
     // The strategy board, once it has been opened in this run.
     SAKUSEN* strategyBoard() { return m_sakusen; }
     bool StrategyBoardOpen() const;
+    // Which seats 名人 plays.
+    const MeijinMarks& MeijinSeats() const { return m_meijinMarks; }
+    // KORODA.INI, and beside it in the preferences the seats 名人 plays, as
+    // the program's end writes them. False in `marksSaved` when the marks
+    // could not be written (they are not when KORODA.INI was not).
+    SaveResult SaveSettingsFiles(bool* marksSaved = nullptr);
     // The client area's size in pixels: 9345 x 6465 twips.
     static QSize ClientSize();
 
@@ -99,6 +106,8 @@ class MAINFORM : public QMainWindow, public Board {
     void BuildPaceMenu(QMenu* options);
     void OpenStrategyBoard(bool open);
     void NameForScreenReaders();
+    // The seats marked for 名人 play by its policy; every other seat by its kind.
+    void SeatMeijin();
     // The chain of play waits while a window the user opened is showing.
     template <typename Open>
     void WhileHeld(Open open);
@@ -110,7 +119,10 @@ class MAINFORM : public QMainWindow, public Board {
     StepTimer& m_steps;
     PreferencesFile& m_preferences;
     StatisticsKeeper& m_statistics;
+    // Made before the game and gone after it: seats play by the policy.
     std::shared_ptr<TwoSeatTableSource> m_twoSeats;
+    RoundExpertPolicy m_meijin;
+    MeijinMarks m_meijinMarks{};
     std::unique_ptr<Game> m_game;
 
     QWidget* m_client = nullptr;
