@@ -21,6 +21,7 @@
 #include "Controls.h"
 #include "Fonts.h"
 #include "HelpViewer.h"
+#include "Hint.h"
 #include "IKASAMFM.h"
 #include "Pictures.h"
 #include "PreferencesFile.h"
@@ -170,6 +171,7 @@ MAINFORM::~MAINFORM() {
     m_steps.Cancel();
     m_statistics.StopFollowing();
     if (m_sakusen) m_game->RemoveListener(m_sakusen);
+    m_game->RemoveListener(m_hint);
 }
 
 void MAINFORM::SeatMeijin() {
@@ -289,6 +291,9 @@ void MAINFORM::BuildControls() {
 
     NameForScreenReaders();
 
+    m_hint = new Hint(*m_game, m_settings, *this, m_twoSeats, c);
+    m_game->AddListener(m_hint);
+
     // Enter presses the focused button, or else "サイ振る" when it is enabled.
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
         auto* enter = new QShortcut(QKeySequence(key), this);
@@ -354,6 +359,12 @@ void MAINFORM::BuildMenus() {
             &MAINFORM::ScoreHistoryCommand);
     connect(add(file, "mnuSEISEKI", "成績(&R)"), &QAction::triggered, this,
             &MAINFORM::StatisticsCommand);
+    // H, as a hint goes in games; no other key of the table is a letter alone.
+    m_mnuHINT = add(file, "mnuHINT", "ヒント(&H)");
+    m_mnuHINT->setShortcut(QKeySequence(Qt::Key_H));
+    m_mnuHINT->setEnabled(false);
+    connect(m_mnuHINT, &QAction::triggered, this, &MAINFORM::HintCommand);
+    connect(m_hint, &Hint::mayAskChanged, m_mnuHINT, &QAction::setEnabled);
     separator(file, "mnuSEP");
     connect(add(file, "mnuEND", "終了(&X)"), &QAction::triggered, this, &QWidget::close);
 
@@ -377,6 +388,11 @@ void MAINFORM::BuildMenus() {
     separator(help, "mnuSEP2");
     connect(add(help, "mnuABOUT", "ﾊﾞｰｼﾞｮﾝ情報(&A)"), &QAction::triggered, this,
             &MAINFORM::AboutCommand);
+
+    // Every other command is the person's next action: the hint has had its say.
+    for (QAction* action : menuBar()->findChildren<QAction*>()) {
+        if (action != m_mnuHINT) connect(action, &QAction::triggered, m_hint, &Hint::Clear);
+    }
 }
 
 void MAINFORM::BuildPaceMenu(QMenu* options) {
@@ -587,6 +603,7 @@ void MAINFORM::CheatCommand() {
 }
 
 void MAINFORM::StrategyBoardCommand(bool open) {
+    m_hint->Clear();
     OpenStrategyBoard(open);
     if (!m_preferences.SaveStrategyBoardOpen(open)) {
         controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
@@ -645,6 +662,10 @@ void MAINFORM::PaceCommand(Pace pace) {
         controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
                               kPaceNotSavedText);
     }
+}
+
+void MAINFORM::HintCommand() {
+    m_hint->Show();
 }
 
 SaveResult MAINFORM::SaveSettingsFiles(bool* marksSaved) {

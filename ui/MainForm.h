@@ -34,6 +34,7 @@ namespace controls {
 class Label;
 }
 class HelpViewer;
+class Hint;
 class SAKUSEN;
 class SOTEN;
 class SoundPlayer;
@@ -43,8 +44,8 @@ class StepTimer;
 class MAINFORM : public QMainWindow, public Board {
     Q_OBJECT
   public:
-    // `twoSeats` gives 名人 its two-seat values when a seat or the strategy
-    // board first needs them.
+    // `twoSeats` gives 名人 its two-seat values when a seat, the hint or the
+    // strategy board first needs them.
     MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, StepTimer& steps,
              PreferencesFile& preferences, StatisticsKeeper& statistics,
              std::shared_ptr<TwoSeatTableSource> twoSeats, QWidget* parent = nullptr);
@@ -55,6 +56,7 @@ class MAINFORM : public QMainWindow, public Board {
     // The strategy board, once it has been opened in this run.
     SAKUSEN* strategyBoard() { return m_sakusen; }
     bool StrategyBoardOpen() const;
+    Hint* hint() { return m_hint; }
     // Which seats 名人 plays.
     const MeijinMarks& MeijinSeats() const { return m_meijinMarks; }
     // KORODA.INI, and beside it in the preferences the seats 名人 plays, as
@@ -96,6 +98,8 @@ class MAINFORM : public QMainWindow, public Board {
     void HelpCommand();
     void AboutCommand();
     void PaceCommand(Pace pace);
+    // Shows on the table what 名人 would do, while a person chooses.
+    void HintCommand();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -143,6 +147,8 @@ class MAINFORM : public QMainWindow, public Board {
     std::array<controls::Label*, 4> m_lblSOUKEI{};
     QAction* m_mnuSOUND = nullptr;
     QAction* m_mnuSAKUSEN = nullptr;
+    QAction* m_mnuHINT = nullptr;
+    Hint* m_hint = nullptr;
     SAKUSEN* m_sakusen = nullptr;
     QShortcut* m_closeBoard = nullptr;
     SOTEN* m_soten = nullptr;

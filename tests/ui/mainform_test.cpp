@@ -171,9 +171,14 @@ void MainFormTest::menusAsTheTableGivesThem() {
     QCOMPARE(bar[1]->text(), QString("ｵﾌﾟｼｮﾝ(&O)"));
     QCOMPARE(bar[2]->text(), QString("ﾍﾙﾌﾟ(&H)"));
     const QList<QAction*> game = bar[0]->menu()->actions();
-    QCOMPARE(game.size(), 6);
-    QVERIFY(game[4]->isSeparator());
-    QCOMPARE(game[4]->objectName(), QString("mnuSEP"));
+    QCOMPARE(game.size(), 7);
+    // The hint, beyond the rules' entries, is greyed until a person chooses.
+    QCOMPARE(game[4]->objectName(), QString("mnuHINT"));
+    QCOMPARE(game[4]->text(), QString("ヒント(&H)"));
+    QCOMPARE(game[4]->shortcut(), QKeySequence(Qt::Key_H));
+    QVERIFY(!game[4]->isEnabled());
+    QVERIFY(game[5]->isSeparator());
+    QCOMPARE(game[5]->objectName(), QString("mnuSEP"));
     const QList<QAction*> help = bar[2]->menu()->actions();
     QVERIFY(help[1]->isSeparator());
     QCOMPARE(help[1]->objectName(), QString("mnuSEP2"));
