@@ -1,15 +1,16 @@
 // The program: the application object, Japanese for Qt's own texts, the
 // font substitutions, and the game table with what it works with: the
 // settings read from KORODA.INI, the sound, the step timer on the precise
-// clock, the preferences and the statistics.
+// clock, the preferences and the statistics. Until the table is first drawn
+// the program does only what that picture needs.
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTimer>
 #include <QTranslator>
 
 #include "EndRequests.h"
+#include "FirstPaint.h"
 #include "Fonts.h"
 #include "MainForm.h"
 #include "PreferencesFile.h"
@@ -50,10 +51,13 @@ int main(int argc, char* argv[]) {
     // A logout, a closed terminal or Ctrl+C end the game as its close box
     // does; a session manager's request to save keeps both files.
     koroda::EndRequests endRequests(&window, [&statistics, &window] {
-        statistics.SaveAtExit();
+        statistics.Save();
         window.SaveSettingsFiles();
     });
     window.show();
-    QTimer::singleShot(0, &sound, [&sound] { sound.LoadAll(); });
+    // Qt Multimedia, the sound server and the sound files are no part of the
+    // table's first picture: they are loaded once it is drawn, as the
+    // statistics file is read then.
+    koroda::AfterFirstPaint(&window, [&sound] { sound.LoadAll(); });
     return app.exec();
 }

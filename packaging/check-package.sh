@@ -47,6 +47,7 @@ ok "built ${programs[*]}"
 expected=(
     games/koroda
     games/koroda-sim
+    lib/koroda/koroda-sound.so
     share/koroda/{KARAKARA,PIRO2,PAPA,CHIME,KANE3,BEL2,KAN1,DING}.WAV
     share/koroda/KORODA.HLP
     share/koroda/two-seat-values.bin

@@ -27,10 +27,6 @@ namespace {
 constexpr char kFormat[] = "koroda-statistics";
 constexpr int kVersion = 1;
 constexpr double kLargestExact = static_cast<double>(kStatisticsCountMax);
-// Waiting for the lock at the start of a run: another game holds it only
-// while it saves, a few milliseconds; a killed game's lock is taken over at
-// once.
-constexpr int kLoadLockWaitMs = 1000;
 
 // The counters by their names in the file.
 struct Field {
@@ -311,6 +307,7 @@ void StatisticsFile::Adopt(StatisticsTable table, QString mark, Identity identit
     m_known = std::move(table);
     m_mark = std::move(mark);
     m_identity = identity;
+    m_seen = true;
 }
 
 StatisticsLoad StatisticsFile::Load() {
@@ -321,12 +318,12 @@ StatisticsLoad StatisticsFile::Load() {
     const QFileInfo info(m_path);
     if (!info.exists() && !info.isSymLink()) return load;
 
-    // Under the lock, so that a damaged file moved aside is the one read, not
-    // a good one another game has just put in its place. Without the lock
-    // (another game hangs in its save) the file is still read, as a save
+    // The lock, if it is free, keeps the file read the one moved aside when
+    // it is damaged, not a good one another game has just put in its place.
+    // Without it (another game saves) the file is still read, as a save
     // replaces it whole, but a damaged one is not moved.
     QLockFile lock(LockPath());
-    const bool locked = lock.tryLock(kLoadLockWaitMs);
+    const bool locked = lock.tryLock(0);
     Current current = ReadCurrent();
     switch (current.kind) {
         case Kind::Missing:
@@ -339,6 +336,13 @@ StatisticsLoad StatisticsFile::Load() {
         case Kind::Damaged: {
             // Kept for whoever wants to look at it, out of the way of the
             // fresh file. A file that cannot be moved is not overwritten either.
+            if (!locked && lock.error() == QLockFile::LockFailedError) {
+                // Whoever holds the lock may be moving this very file: the
+                // first look at it comes later.
+                m_seen = false;
+                load.outcome = StatisticsLoad::Outcome::Busy;
+                return load;
+            }
             const QString aside = StampedAsidePath(m_path);
             if (locked && QFile::rename(m_path, aside)) {
                 load.outcome = StatisticsLoad::Outcome::SetAside;
@@ -370,7 +374,7 @@ bool StatisticsFile::Refresh() {
     }
     // Anything else is dealt with at the next save, under the lock.
     if (current.kind != Kind::Read) return false;
-    const bool reset = current.mark != m_mark;
+    const bool reset = m_seen && current.mark != m_mark;
     Adopt(std::move(current.table), std::move(current.mark), current.identity);
     return reset;
 }
@@ -413,7 +417,8 @@ StatisticsSave StatisticsFile::Add(const StatisticsTable& played, int lockWaitMs
             case Kind::Missing:
             case Kind::Read: {
                 const bool reset =
-                    current.kind == Kind::Missing ? m_identity.exists : current.mark != m_mark;
+                    m_seen &&
+                    (current.kind == Kind::Missing ? m_identity.exists : current.mark != m_mark);
                 Adopt(std::move(current.table), std::move(current.mark), current.identity);
                 if (reset) return {Outcome::ResetMeanwhile, {}};
                 break;
@@ -443,11 +448,11 @@ StatisticsSave StatisticsFile::Add(const StatisticsTable& played, int lockWaitMs
     return result;
 }
 
-StatisticsSave StatisticsFile::Reset(int lockWaitMs) {
+StatisticsSave StatisticsFile::Reset() {
     using Kind = Current::Kind;
     using Outcome = StatisticsSave::Outcome;
     QLockFile lock(LockPath());
-    if (auto refused = TakeLock(lock, lockWaitMs)) return *refused;
+    if (auto refused = TakeLock(lock, 0)) return *refused;
     StatisticsSave result;
     // Only a file this program can read is emptied; a damaged one is kept
     // aside first, as everywhere.

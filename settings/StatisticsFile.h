@@ -42,6 +42,8 @@ struct StatisticsLoad {
         SetAside,    // damaged: renamed to asidePath, a fresh table
         TooLarge,    // over the read limit: left as it is, a fresh table that is never written
         Unreadable,  // cannot be read or moved: a fresh table that is never written
+        Busy,        // damaged, and another game holds the lock: nothing moved, a fresh
+                     // table; try again, or the next save moves it aside
     };
     Outcome outcome = Outcome::NoFile;
     StatisticsTable table;
@@ -81,8 +83,11 @@ class StatisticsFile {
                             qsizetype maxBytes = kStatisticsFileMaxBytes);
     const QString& Path() const { return m_path; }
 
-    // At the start of a run. A file that is over the limit or cannot be read
-    // is left alone, and nothing is written for the rest of the run.
+    // At the start of a run, without waiting for the lock: a save replaces
+    // the file whole, so it is read while another game saves, and only a
+    // damaged file needs the lock, to be moved aside (Busy without it). A
+    // file that is over the limit or cannot be read is left alone, and
+    // nothing is written for the rest of the run.
     StatisticsLoad Load();
     // The table as the file held it when this object last read or wrote it.
     const StatisticsTable& Known() const { return m_known; }
@@ -91,11 +96,12 @@ class StatisticsFile {
     // run has played and not yet added belongs to the time before it. Cheap
     // while nothing changed: one look at the file's identity.
     bool Refresh();
-    // Adds what was played since the last save. Waits up to lockWaitMs for
-    // another game's save to finish; Busy after that.
+    // Adds what was played since the last save; Busy while another game
+    // saves. Only a program with no window to keep responsive may sleep up
+    // to lockWaitMs for the lock: the window's thread tries again later.
     StatisticsSave Add(const StatisticsTable& played, int lockWaitMs = 0);
-    // Empties the file for every game.
-    StatisticsSave Reset(int lockWaitMs = 0);
+    // Empties the file for every game; Busy while another game saves.
+    StatisticsSave Reset();
 
     // Which file Known() came from: its identity when it was read or written.
     struct Identity {
@@ -124,6 +130,9 @@ class StatisticsFile {
     StatisticsTable m_known;
     QString m_mark;
     Identity m_identity;
+    // Whether m_mark is that of a file this object has looked at: a file
+    // first seen later is its starting point, not a reset.
+    bool m_seen = false;
 };
 
 // The file's content in memory, both ways. Parsing gives nothing for anything

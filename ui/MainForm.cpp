@@ -153,7 +153,6 @@ MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, StepT
     SeatMeijin();
     BuildControls();
     BuildMenus();
-    m_soten = new SOTEN(this);
 
     // The client area keeps its size; a larger window only shows more table.
     resize(ClientSize().width(), ClientSize().height() + menuBar()->sizeHint().height());
@@ -180,6 +179,13 @@ void MAINFORM::SeatMeijin() {
         const bool meijin = m_meijinMarks[at] && m_settings.PlayKind[at] == AutoNormal;
         m_game->SetSeatPolicy(seat, meijin ? &m_meijin : nullptr);
     }
+}
+
+SOTEN* MAINFORM::scoreHistory() {
+    // Made at its first use, so that the table's first picture does not
+    // wait for it.
+    if (!m_soten) m_soten = new SOTEN(this);
+    return m_soten;
 }
 
 void MAINFORM::BuildControls() {
@@ -436,7 +442,7 @@ void MAINFORM::SetText(Text element, const std::string& text) {
             SetSpokenText(m_lblSYOUKEI, Q(text));
             break;
         case Text::lblSOTEN:
-            ScoreHistoryFeed(*m_soten).SetText(element, text);
+            ScoreHistoryFeed(*scoreHistory()).SetText(element, text);
             break;
     }
 }
@@ -451,7 +457,7 @@ void MAINFORM::SetSeatText(SeatText element, int seat, const std::string& text) 
             SetSpokenText(m_lblSOUKEI[seat - 1], Q(text));
             break;
         case SeatText::ColumnHead:
-            ScoreHistoryFeed(*m_soten).SetSeatText(element, seat, text);
+            ScoreHistoryFeed(*scoreHistory()).SetSeatText(element, seat, text);
             break;
     }
 }
@@ -490,12 +496,12 @@ void MAINFORM::ShowSeat(int seat, bool visible) {
 }
 
 void MAINFORM::ClearList(List list, int seat) {
-    if (ScoreHistoryFeed(*m_soten).ClearList(list)) return;
+    if (ScoreHistoryFeed(*scoreHistory()).ClearList(list)) return;
     if (seat >= 1 && seat <= kSeats) m_lstTOKTEN[seat - 1]->clear();
 }
 
 void MAINFORM::AppendToList(List list, int seat, const std::string& entry) {
-    if (ScoreHistoryFeed(*m_soten).AppendToList(list, entry)) return;
+    if (ScoreHistoryFeed(*scoreHistory()).AppendToList(list, entry)) return;
     if (seat < 1 || seat > kSeats) return;
     QListWidget* history = m_lstTOKTEN[seat - 1];
     history->addItem(Q(entry));
@@ -521,7 +527,7 @@ bool MAINFORM::AskYesNo(const std::string& text, const std::string& title) {
 }
 
 void MAINFORM::ShowScoreHistory() {
-    m_soten->ShowModal();
+    scoreHistory()->ShowModal();
 }
 
 void MAINFORM::PlayWave(const std::string& name) {
@@ -583,13 +589,13 @@ void MAINFORM::PlayersCommand() {
 }
 
 void MAINFORM::ScoreHistoryCommand() {
-    WhileHeld([this] { m_soten->ShowModal(); });
+    WhileHeld([this] { scoreHistory()->ShowModal(); });
 }
 
 void MAINFORM::StatisticsCommand() {
     WhileHeld([this] {
         SEISEKI::Open(
-            m_statistics.Table(), [this] { m_statistics.Reset(); }, this);
+            m_statistics.Table(), [this](auto done) { m_statistics.Reset(std::move(done)); }, this);
     });
 }
 
@@ -680,9 +686,6 @@ void MAINFORM::closeEvent(QCloseEvent* event) {
     // Closing by any route ends the program at once, also in the middle of a
     // turn: nothing of the chain of play may run after this.
     CancelPending();
-    if (const QString lost = m_statistics.SaveAtExit(); !lost.isEmpty()) {
-        controls::ShowMessage(this, QMessageBox::Warning, "成績を保存できません", lost);
-    }
     bool marksSaved = true;
     if (const SaveResult saved = SaveSettingsFiles(&marksSaved); !saved) {
         controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
@@ -693,7 +696,14 @@ void MAINFORM::closeEvent(QCloseEvent* event) {
                               kMeijinNotSavedText);
     }
     event->accept();
-    QCoreApplication::quit();
+    // Another game's save may hold the statistics a moment: the table is
+    // gone meanwhile, and the program ends once they are kept.
+    m_statistics.SaveAtExit([table = QPointer<MAINFORM>(this)](const QString& lost) {
+        if (!lost.isEmpty()) {
+            controls::ShowMessage(table, QMessageBox::Warning, "成績を保存できません", lost);
+        }
+        QCoreApplication::quit();
+    });
 }
 
 }  // namespace koroda

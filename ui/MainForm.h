@@ -52,7 +52,7 @@ class MAINFORM : public QMainWindow, public Board {
     ~MAINFORM() override;
 
     Game& game() { return *m_game; }
-    SOTEN* scoreHistory() { return m_soten; }
+    SOTEN* scoreHistory();
     // The strategy board, once it has been opened in this run.
     SAKUSEN* strategyBoard() { return m_sakusen; }
     bool StrategyBoardOpen() const;

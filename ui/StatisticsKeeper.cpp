@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Controls.h"
+#include "FirstPaint.h"
 
 namespace koroda {
 namespace {
@@ -13,20 +14,91 @@ namespace {
 const char kTitle[] = "成績";
 // After another game's save, which takes a few milliseconds.
 constexpr int kRetryMs = 50;
-// The end of the run and a reset are asked for by the user, once: they may
-// wait a little for another game's save, within what a close should take.
-constexpr int kWaitMs = 1000;
+// How long a reset, the end of the run and the first look at a damaged file
+// go on trying while another game holds the file: within what a close
+// should take.
+constexpr int kGiveUpMs = 1000;
 
 using Outcome = StatisticsSave::Outcome;
 
 }  // namespace
 
+StatisticsKeeper::Retry::Retry(QObject* owner, std::function<void()> again) {
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kRetryMs);
+    QObject::connect(&m_timer, &QTimer::timeout, owner, std::move(again));
+}
+
+bool StatisticsKeeper::Retry::Again() {
+    if (!m_since.isValid()) m_since.start();
+    if (m_since.elapsed() >= kGiveUpMs) {
+        Stop();
+        return false;
+    }
+    m_timer.start();
+    return true;
+}
+
+void StatisticsKeeper::Retry::Stop() {
+    m_timer.stop();
+    m_since.invalidate();
+}
+
 StatisticsKeeper::StatisticsKeeper(const Settings& settings)
-    : m_settings(settings), m_watch(*this) {
+    : m_settings(settings),
+      m_watch(*this),
+      m_loadRetry(this, [this] { EnsureLoaded(); }),
+      m_resetRetry(this, [this] { TryToReset(); }),
+      m_exitRetry(this, [this] { TryToSaveAtExit(); }) {
+    m_saveRetry.setSingleShot(true);
+    m_saveRetry.setInterval(kRetryMs);
+    connect(&m_saveRetry, &QTimer::timeout, this, &StatisticsKeeper::Save);
+}
+
+StatisticsKeeper::~StatisticsKeeper() {
+    StopFollowing();
+}
+
+void StatisticsKeeper::Follow(Game& game, QWidget* window) {
+    StopFollowing();
+    m_game = &game;
+    m_window = window;
+    m_recorder.emplace(m_played, game.State(), m_settings);
+    m_recorder->roundRecorded = [this] { Save(); };
+    m_game->AddListener(&m_watch);
+    m_game->AddListener(&*m_recorder);
+    if (window && !m_loaded) {
+        AfterFirstPaint(window, [keeper = QPointer<StatisticsKeeper>(this)] {
+            if (keeper) keeper->EnsureLoaded();
+        });
+    }
+}
+
+void StatisticsKeeper::StopFollowing() {
+    if (m_game) {
+        m_game->RemoveListener(&*m_recorder);
+        m_game->RemoveListener(&m_watch);
+    }
+    m_game = nullptr;
+    m_recorder.reset();
+}
+
+QString StatisticsKeeper::Where() const {
+    return QDir::toNativeSeparators(m_file.Path());
+}
+
+void StatisticsKeeper::EnsureLoaded() {
+    if (m_loaded) return;
     const StatisticsLoad load = m_file.Load();
+    if (load.outcome == StatisticsLoad::Outcome::Busy && m_loadRetry.Again()) return;
+    m_loadRetry.Stop();
+    m_loaded = true;
     switch (load.outcome) {
         case StatisticsLoad::Outcome::NoFile:
         case StatisticsLoad::Outcome::Read:
+        // Given up: the next save moves the damaged file aside, under the
+        // lock, and says so then.
+        case StatisticsLoad::Outcome::Busy:
             break;
         case StatisticsLoad::Outcome::SetAside:
             TellLater(QStringLiteral("成績ファイルが壊れていたので、次の名前で残しました。\n") +
@@ -43,36 +115,6 @@ StatisticsKeeper::StatisticsKeeper(const Settings& settings)
                       QStringLiteral("\nこのファイルはそのままにして、今回の成績は保存しません。"));
             break;
     }
-    m_retry.setSingleShot(true);
-    m_retry.setInterval(kRetryMs);
-    connect(&m_retry, &QTimer::timeout, this, &StatisticsKeeper::Save);
-}
-
-StatisticsKeeper::~StatisticsKeeper() {
-    StopFollowing();
-}
-
-void StatisticsKeeper::Follow(Game& game, QWidget* window) {
-    StopFollowing();
-    m_game = &game;
-    m_window = window;
-    m_recorder.emplace(m_played, game.State(), m_settings);
-    m_recorder->roundRecorded = [this] { Save(); };
-    m_game->AddListener(&m_watch);
-    m_game->AddListener(&*m_recorder);
-}
-
-void StatisticsKeeper::StopFollowing() {
-    if (m_game) {
-        m_game->RemoveListener(&*m_recorder);
-        m_game->RemoveListener(&m_watch);
-    }
-    m_game = nullptr;
-    m_recorder.reset();
-}
-
-QString StatisticsKeeper::Where() const {
-    return QDir::toNativeSeparators(m_file.Path());
 }
 
 const StatisticsTable& StatisticsKeeper::Table() {
@@ -83,46 +125,69 @@ const StatisticsTable& StatisticsKeeper::Table() {
 }
 
 void StatisticsKeeper::CatchUp() {
-    if (m_file.Refresh()) m_played.clear();
+    EnsureLoaded();
+    if (m_loaded && m_file.Refresh()) {
+        m_played.clear();
+        m_beforeReset.clear();
+    }
 }
 
-void StatisticsKeeper::Reset() {
-    const StatisticsSave save = m_file.Reset(kWaitMs);
+void StatisticsKeeper::Reset(std::function<void()> done) {
+    if (done) m_resetDone.push_back(std::move(done));
+    // One reset at a time; this one is the one already waiting.
+    if (m_resetRetry.Pending()) return;
+    AddStatistics(m_beforeReset, std::exchange(m_played, {}));
+    TryToReset();
+}
+
+void StatisticsKeeper::TryToReset() {
+    EnsureLoaded();
+    const StatisticsSave save = m_file.Reset();
+    if (save.outcome == Outcome::Busy && m_resetRetry.Again()) return;
+    m_resetRetry.Stop();
+    const StatisticsTable before = std::exchange(m_beforeReset, {});
     if (save.Done() || save.outcome == Outcome::LeftAlone) {
-        m_played.clear();
-        m_shown.clear();
-        return;
+        // What was played while the reset waited stays: it came after it.
+        m_shown = m_file.Known();
+        AddStatistics(m_shown, m_played);
+    } else {
+        // The table stays as it was, in the file and on the screen.
+        AddStatistics(m_played, before);
+        switch (save.outcome) {
+            case Outcome::Busy:
+                TellLater(
+                    QStringLiteral("ほかのゲームが成績ファイルを使っているため、"
+                                   "成績をリセットできませんでした。\n"
+                                   "もう一度お試しください。"));
+                break;
+            case Outcome::FileTooLarge:
+                TellLater(QStringLiteral("成績ファイルが大きすぎるため、そのままにしました。\n") +
+                          Where() + QStringLiteral("\n成績はリセットされていません。"));
+                break;
+            case Outcome::Unreadable:
+                TellLater(QStringLiteral("成績ファイルを読めないため、そのままにしました。\n") +
+                          Where() + QStringLiteral("\n成績はリセットされていません。"));
+                break;
+            default:
+                TellLater(QStringLiteral("成績ファイルを書き込めなかったため、"
+                                         "成績をリセットできませんでした。\n") +
+                          Where());
+                break;
+        }
     }
-    // The table stays as it was, in the file and on the screen.
-    switch (save.outcome) {
-        case Outcome::Busy:
-            TellLater(
-                QStringLiteral("ほかのゲームが成績ファイルを使っているため、"
-                               "成績をリセットできませんでした。\n"
-                               "もう一度お試しください。"));
-            break;
-        case Outcome::FileTooLarge:
-            TellLater(QStringLiteral("成績ファイルが大きすぎるため、そのままにしました。\n") +
-                      Where() + QStringLiteral("\n成績はリセットされていません。"));
-            break;
-        case Outcome::Unreadable:
-            TellLater(QStringLiteral("成績ファイルを読めないため、そのままにしました。\n") +
-                      Where() + QStringLiteral("\n成績はリセットされていません。"));
-            break;
-        default:
-            TellLater(QStringLiteral("成績ファイルを書き込めなかったため、"
-                                     "成績をリセットできませんでした。\n") +
-                      Where());
-            break;
-    }
+    for (const auto& done : std::exchange(m_resetDone, {})) done();
+    if (m_exitDone) TryToSaveAtExit();
 }
 
 void StatisticsKeeper::Save() {
-    m_retry.stop();
-    const StatisticsSave save = m_file.Add(m_played);
+    m_saveRetry.stop();
+    EnsureLoaded();
+    // A reset that waits for the lock would forget what this save adds.
+    const StatisticsSave save =
+        m_resetRetry.Pending() ? StatisticsSave{Outcome::Busy, {}} : m_file.Add(m_played);
     if (save.Done()) m_played.clear();
     if (save.outcome == Outcome::Busy) {
-        m_retry.start();
+        m_saveRetry.start();
         return;
     }
     Told(save);
@@ -163,35 +228,57 @@ void StatisticsKeeper::Told(const StatisticsSave& save) {
     }
 }
 
-QString StatisticsKeeper::SaveAtExit() {
-    m_retry.stop();
-    const StatisticsSave save = m_file.Add(m_played, kWaitMs);
+void StatisticsKeeper::SaveAtExit(std::function<void(const QString&)> done) {
+    m_saveRetry.stop();
+    m_loadRetry.Stop();
+    m_exitDone = std::move(done);
+    m_keepRunning = std::make_unique<QEventLoopLocker>();
+    m_exitRetry.Begin();
+    TryToSaveAtExit();
+}
+
+void StatisticsKeeper::TryToSaveAtExit() {
+    // A reset asked for just before goes first, as it was asked; it ends
+    // within its second, and the save follows it.
+    if (m_resetRetry.Pending()) return;
+    const StatisticsSave save = m_file.Add(m_played);
     if (save.Done()) m_played.clear();
+    if (save.outcome == Outcome::Busy && m_exitRetry.Again()) return;
+    m_exitRetry.Stop();
     const QString lost = QStringLiteral("\n今回の成績は保存されません。");
+    QString said;
     switch (save.outcome) {
         case Outcome::Saved:
         case Outcome::ResetMeanwhile:
         case Outcome::SetAside:
         case Outcome::LeftAlone:
-            return {};
+            break;
         case Outcome::Busy:
-            return QStringLiteral(
+            said = QStringLiteral(
                        "ほかのゲームが成績ファイルを使い続けているため、"
                        "書き込めませんでした。") +
                    lost;
+            break;
         case Outcome::TableTooLarge:
-            if (m_toldTooLarge) return {};
-            return QStringLiteral(
-                       "成績が大きくなりすぎたため、成績ファイルに書き込めませんでした。") +
-                   lost;
+            if (m_toldTooLarge) break;
+            said =
+                QStringLiteral("成績が大きくなりすぎたため、成績ファイルに書き込めませんでした。") +
+                lost;
+            break;
         case Outcome::NotWritten:
-            return QStringLiteral("成績ファイルを書き込めませんでした。") + lost;
+            said = QStringLiteral("成績ファイルを書き込めませんでした。") + lost;
+            break;
         case Outcome::FileTooLarge:
-            return QStringLiteral("成績ファイルが大きすぎるため、そのままにしました。") + lost;
+            said = QStringLiteral("成績ファイルが大きすぎるため、そのままにしました。") + lost;
+            break;
         case Outcome::Unreadable:
-            return QStringLiteral("成績ファイルを読めなくなったため、そのままにしました。") + lost;
+            said = QStringLiteral("成績ファイルを読めなくなったため、そのままにしました。") + lost;
+            break;
     }
-    return {};
+    // Told before the program may end on its own: the message waits for an
+    // answer.
+    if (auto done = std::exchange(m_exitDone, {})) done(said);
+    m_keepRunning.reset();
 }
 
 void StatisticsKeeper::TellLater(const QString& text) {

@@ -16,7 +16,7 @@
 # Memory: VmRSS 3 s after the start.
 # CPU: utime + stime over PLAY_SECONDS of a game of four computer seats
 # started with Ctrl+S, against the floor left idle for as long.
-# Goals: start-up at most 1.5 times the floor, memory at most 2 times the
+# Goals: start-up at most 1.25 times the floor, memory at most 1.8 times the
 # floor, at most 2 % of one core during computer play. Exits 1 when one is
 # missed, 2 when something needed is missing.
 set -u
@@ -57,12 +57,39 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# One private X server for the whole run, on a free display it picks itself.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
-[ -s "$scratch/display" ] || { echo "Xvfb did not start"; cat "$scratch/xvfb.log"; exit 2; }
-export DISPLAY=:$(head -1 "$scratch/display")
+# One private X server for the whole run. Sessions that share this machine's
+# network but not its /tmp (other developers' sandboxes) see no lock file of
+# each other's servers, only their abstract sockets in /proc/net/unix; a
+# server started on a display that one of them uses opens only its file
+# socket, and the programs would connect to the other one. So the display is
+# one that neither a lock file nor a socket names, and a server that could
+# not open every socket is replaced by one on the next display. The server
+# does not reset when a program ends: a program started during the reset
+# found no server to connect to.
+free_display() {  # free_display FIRST: the first display from FIRST that nothing uses
+    local n
+    for ((n = $1; n < 1000; n++)); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null && continue
+        echo "$n"
+        return
+    done
+}
+display=$((100 + RANDOM % 400))
+for attempt in 1 2 3 4 5; do
+    display=$(free_display "$display")
+    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$scratch/xvfb.log" &
+    xvfb_pid=$!
+    export DISPLAY=:$display
+    for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+    if xdotool getdisplaygeometry >/dev/null 2>&1 && ! grep -qi 'failed\|already' "$scratch/xvfb.log"; then
+        break
+    fi
+    kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+    ((attempt < 5)) || { echo "no X server of its own"; cat "$scratch/xvfb.log"; exit 2; }
+    display=$((display + 1))
+done
 export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The game keeps its statistics and the computers' pace in the desktop's
@@ -190,14 +217,14 @@ judge() {  # judge TEXT OK
 }
 {
     echo "== medians ($(date -u +%Y-%m-%dT%H:%MZ), ${CPUS:+cores $CPUS of }$(nproc) cores, Qt $(pkg-config --modversion Qt6Core 2>/dev/null))"
-    awk -v g="$game_startup" -v f="$floor_startup" 'BEGIN {printf "  start-up   game %6.0f ms    floor %6.0f ms    ratio %.2f (goal <= 1.5)\n", g, f, g / f}'
-    awk -v g="$game_rss" -v f="$floor_rss" 'BEGIN {printf "  VmRSS 3 s  game %6.1f MiB   floor %6.1f MiB   ratio %.2f (goal <= 2)\n", g / 1024, f / 1024, g / f}'
+    awk -v g="$game_startup" -v f="$floor_startup" 'BEGIN {printf "  start-up   game %6.0f ms    floor %6.0f ms    ratio %.2f (goal <= 1.25)\n", g, f, g / f}'
+    awk -v g="$game_rss" -v f="$floor_rss" 'BEGIN {printf "  VmRSS 3 s  game %6.1f MiB   floor %6.1f MiB   ratio %.2f (goal <= 1.8)\n", g / 1024, f / 1024, g / f}'
     if ((PLAY_RUNS)); then
         awk -v g="$game_cpu" -v f="$floor_cpu" 'BEGIN {printf "  CPU        game %6.3f %%     floor %6.3f %% idle (goal: game <= 2 %% of one core)\n", g / 1000, f / 1000}'
     fi
 } | tee "$out/results.txt"
-judge "start-up" "$(awk -v g="$game_startup" -v f="$floor_startup" 'BEGIN {print (g <= 1.5 * f) ? 1 : 0}')"
-judge "memory" "$(awk -v g="$game_rss" -v f="$floor_rss" 'BEGIN {print (g <= 2 * f) ? 1 : 0}')"
+judge "start-up" "$(awk -v g="$game_startup" -v f="$floor_startup" 'BEGIN {print (g <= 1.25 * f) ? 1 : 0}')"
+judge "memory" "$(awk -v g="$game_rss" -v f="$floor_rss" 'BEGIN {print (g <= 1.8 * f) ? 1 : 0}')"
 if ((PLAY_RUNS)); then
     judge "CPU in computer play" "$(awk -v g="$game_cpu" 'BEGIN {print (g <= 2000) ? 1 : 0}')"
     echo "  (screenshots of the games at their end: $out/play-*.png)"

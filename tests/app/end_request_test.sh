@@ -3,15 +3,19 @@
 # terminal, SIGINT from Ctrl+C) ends a running game as its close box does:
 # exit status 0, KORODA.INI written with the run's settings, the statistics
 # saved. With "dialog", the players dialog is open at that moment, a name
-# typed into it: the dialog is cancelled, and the name is not kept.
+# typed into it: the dialog is cancelled, and the name is not kept. With
+# "locked", another game (statistics_writer) holds the statistics file's lock
+# at that moment and lets it go 300 ms later: the save waits for it without
+# holding up the end.
 #
-#   end_request_test.sh path/to/koroda TERM|HUP|INT [dialog]
+#   end_request_test.sh path/to/koroda TERM|HUP|INT [dialog | locked path/to/statistics_writer]
 #
 # Needs a display and xdotool; without them it is skipped (77).
 set -u
 KORODA=$1
 SIGNAL=$2
 DIALOG=${3:-}
+WRITER=${4:-}
 command -v xdotool >/dev/null || exit 77
 [ -n "${DISPLAY:-}" ] || exit 77
 
@@ -77,6 +81,16 @@ if [ "$DIALOG" = dialog ]; then
   xdotool key Tab Tab
   xdotool type zzz
   sleep 0.3
+fi
+
+if [ "$DIALOG" = locked ]; then
+  mkdir -p "$XDG_DATA_HOME/koroda"
+  "$WRITER" "$XDG_DATA_HOME/koroda/statistics.json" --hold 300 >holder.txt &
+  for _ in $(seq 1 100); do
+    grep -q locked holder.txt && break
+    sleep 0.1
+  done
+  grep -q locked holder.txt || fail "the other game did not take the lock"
 fi
 
 kill -"$SIGNAL" "$pid"

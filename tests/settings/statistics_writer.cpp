@@ -4,8 +4,9 @@
 //   statistics_writer FILE PREFIX NAMES SAVES
 //       SAVES saves; at save i every name PREFIX0 .. PREFIX(NAMES-1) gains one
 //       turn, one bank of i points and a best turn of i.
-//   statistics_writer FILE --hold
-//       takes the file's lock, says "locked" and waits to be killed.
+//   statistics_writer FILE --hold [MS]
+//       takes the file's lock, says "locked" and waits to be killed, or
+//       lets the lock go after MS milliseconds and ends.
 
 #include <unistd.h>
 
@@ -19,12 +20,16 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc == 3 && std::string(argv[2]) == "--hold") {
+    if ((argc == 3 || argc == 4) && std::string(argv[2]) == "--hold") {
         QLockFile lock(QString::fromLocal8Bit(argv[1]) + QStringLiteral(".lock"));
         if (!lock.tryLock(10000)) return 2;
         std::puts("locked");
         std::fflush(stdout);
-        for (;;) ::pause();
+        if (argc == 3) {
+            for (;;) ::pause();
+        }
+        ::usleep(static_cast<useconds_t>(std::atoi(argv[3])) * 1000);
+        return 0;
     }
     if (argc != 5) {
         std::fprintf(stderr, "usage: statistics_writer FILE PREFIX NAMES SAVES\n");

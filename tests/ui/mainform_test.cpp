@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLockFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -53,6 +54,10 @@ class MainFormTest : public QObject, public testing::TableFixture {
     void statisticsAreKeptAndShownFromTheGameMenu();
     void aStatisticsFileThatCannotBeReadSaysWhy_data();
     void aStatisticsFileThatCannotBeReadSaysWhy();
+    void theStatisticsFileIsReadOnceTheTableIsDrawn();
+    void aResetWhileAnotherGameSaves_data();
+    void aResetWhileAnotherGameSaves();
+    void closingWhileAnotherGameSaves();
     void clicksOnAComputersDiceChangeNothing();
     void newGameDuringAComputersShakeDropsTheOldChain();
     void playersDialogDuringAComputersTurn();
@@ -443,6 +448,121 @@ void MainFormTest::aStatisticsFileThatCannotBeReadSaysWhy() {
         if (kind == "too large") QCOMPARE(QFileInfo(path).size(), kStatisticsFileMaxBytes + 1);
         if (kind == "folder") QVERIFY(QFileInfo(path).isDir());
     }
+}
+
+// The statistics file is read once the table is drawn: a damaged one is
+// still in its place while the table is built. Another game holds the file's
+// lock then, and lets it go 300 ms after the table shows: the damaged file
+// is moved aside after that, under the lock, and the same message says so,
+// over the table.
+void MainFormTest::theStatisticsFileIsReadOnceTheTableIsDrawn() {
+    const QString path = StatisticsFile::DefaultPath();
+    const QString folder = QFileInfo(path).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"format\": \"koroda-stat");
+    }
+    const auto asides = [&folder] {
+        return QDir(folder).entryList({"statistics.json.bad-*"}, QDir::Files);
+    };
+    QLockFile held(path + ".lock");
+    QVERIFY(held.tryLock(0));
+    LoadSettings(m_settings);
+    m_preferences = std::make_unique<PreferencesFile>();
+    m_statistics = std::make_unique<StatisticsKeeper>(m_settings);
+    m_window = std::make_unique<MAINFORM>(m_settings, *m_random, m_sound, *m_steps, *m_preferences,
+                                          *m_statistics, TwoSeatValuesFromDataFiles());
+    QTest::qWait(100);
+    QVERIFY(asides().isEmpty());
+    QVERIFY(QFile::exists(path));
+
+    testing::MessageBoxAnswerer answer(QMessageBox::Ok);
+    m_window->show();
+    QTimer::singleShot(300, [&held] { held.unlock(); });
+    QTRY_COMPARE(answer.texts.size(), 1);
+    QVERIFY2(answer.texts[0].contains("壊れていた"), qPrintable(answer.texts[0]));
+    QCOMPARE(asides().size(), 1);
+    QVERIFY(answer.texts[0].contains(asides()[0]));
+}
+
+void MainFormTest::aResetWhileAnotherGameSaves_data() {
+    QTest::addColumn<bool>("letGo");
+    QTest::newRow("lets go after 300 ms") << true;
+    QTest::newRow("holds on") << false;
+}
+
+// The reset is asked for while another game holds the file's lock. The
+// window goes on meanwhile (it is the event loop that lets the lock go), and
+// then shows the emptied table, or says after about a second that the
+// reset could not be made and shows the table as it was.
+void MainFormTest::aResetWhileAnotherGameSaves() {
+    QFETCH(bool, letGo);
+    const QString path = StatisticsFile::DefaultPath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(FormatStatistics({{"前の名前", {}}, {"あなた", {}}}));
+    }
+    MAINFORM& w = Window();
+    QLockFile held(path + ".lock");
+    testing::MessageBoxAnswerer answer(QMessageBox::Yes);
+    int rowsWhileWaiting = -1;
+    bool resetOffered = true;
+    int rowsAfter = -1;
+    testing::WhileModal<SEISEKI>([&] { w.StatisticsCommand(); },
+                                 [&](SEISEKI* window) {
+                                     auto* grid = window->findChild<QTableWidget*>("grdSEISEKI");
+                                     auto* reset = window->findChild<QPushButton*>("cmdRESET");
+                                     QCOMPARE(grid->rowCount(), 2);
+                                     QVERIFY(held.tryLock(0));
+                                     if (letGo) QTimer::singleShot(300, [&held] { held.unlock(); });
+                                     reset->click();
+                                     rowsWhileWaiting = grid->rowCount();
+                                     resetOffered = reset->isEnabled();
+                                     QTRY_VERIFY_WITH_TIMEOUT(
+                                         letGo ? grid->rowCount() == 0 : reset->isEnabled(), 10000);
+                                     rowsAfter = grid->rowCount();
+                                 });
+    QCOMPARE(rowsWhileWaiting, 2);
+    QVERIFY(!resetOffered);
+    QCOMPARE(answer.titles.first(), QString("成績のリセット"));
+    if (letGo) {
+        QCOMPARE(rowsAfter, 0);
+        QCOMPARE(answer.texts.size(), 1);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(ParseStatistics(file.readAll()),
+                 std::optional<StatisticsTable>(StatisticsTable{}));
+    } else {
+        QCOMPARE(rowsAfter, 2);
+        QTRY_COMPARE(answer.texts.size(), 2);
+        QVERIFY2(answer.texts[1].contains("リセットできませんでした"), qPrintable(answer.texts[1]));
+        QCOMPARE(m_statistics->Table().size(), std::size_t(2));
+    }
+}
+
+// The table closes while another game holds the statistics file's lock, and
+// lets it go 300 ms later: the close returns at once (the lock is let go by
+// the event loop, which a wait would hold up), the table is gone, and the
+// statistics are saved once the lock is free.
+void MainFormTest::closingWhileAnotherGameSaves() {
+    MAINFORM& w = Window();
+    const QString path = StatisticsFile::DefaultPath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QLockFile held(path + ".lock");
+    QVERIFY(held.tryLock(0));
+    QTimer::singleShot(300, [&held] { held.unlock(); });
+    w.close();
+    QVERIFY(!w.isVisible());
+    QVERIFY(QFile::exists("KORODA.INI"));
+    QVERIFY(!QFile::exists(path));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 10000);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(ParseStatistics(file.readAll()));
 }
 
 void MainFormTest::clicksOnAComputersDiceChangeNothing() {

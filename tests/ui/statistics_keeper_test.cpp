@@ -3,10 +3,14 @@
 // heard by the other at its next event, so that it adds only what it plays
 // after the reset.
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
+#include <optional>
 
 #include "Game.h"
 #include "RecordingBoard.h"
@@ -52,6 +56,14 @@ struct Table {
     Game game{board, settings, random};
     StatisticsKeeper keeper{settings};
 };
+
+// The end of a run: what the keeper says once this run's part is kept.
+QString SavedAtExit(StatisticsKeeper& keeper) {
+    std::optional<QString> said;
+    keeper.SaveAtExit([&said](const QString& lost) { said = lost; });
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(said.has_value(), 10000); }();
+    return said.value_or(QStringLiteral("(not done)"));
+}
 
 StatisticsTable OnDisk() {
     QFile file(StatisticsFile::DefaultPath());
@@ -100,8 +112,8 @@ class StatisticsKeeperTest : public QObject {
         b.FirstGoesOut();
         a.SecondBusts();
         b.SecondBusts();
-        QCOMPARE(a.keeper.SaveAtExit(), QString());
-        QCOMPARE(b.keeper.SaveAtExit(), QString());
+        QCOMPARE(SavedAtExit(a.keeper), QString());
+        QCOMPARE(SavedAtExit(b.keeper), QString());
         const StatisticsTable disk = OnDisk();
         QCOMPARE(disk.size(), std::size_t(2));
         QCOMPARE(disk.at("あなた").games, 2);
@@ -131,9 +143,67 @@ class StatisticsKeeperTest : public QObject {
         QCOMPARE(disk.at("並野凡太").pokas, 1);
         QCOMPARE(a.keeper.Table(), disk);
         // Nothing of before the reset comes back at exit.
-        QCOMPARE(b.keeper.SaveAtExit(), QString());
-        QCOMPARE(a.keeper.SaveAtExit(), QString());
+        QCOMPARE(SavedAtExit(b.keeper), QString());
+        QCOMPARE(SavedAtExit(a.keeper), QString());
         QCOMPARE(OnDisk(), disk);
+    }
+
+    // Another game holds the file's lock as this one ends or resets, and lets
+    // it go 300 ms later. Nothing waits for it: the lock is let go only by
+    // the event loop, which a wait would hold up. The save or the reset
+    // lands once the lock is free.
+    void aLockHeldForAMoment_data() {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("at exit") << false;
+        QTest::newRow("reset") << true;
+    }
+    void aLockHeldForAMoment() {
+        QFETCH(bool, reset);
+        Table a("あなた", "並野凡太");
+        a.FirstGoesOut();
+        a.SecondBusts();
+        a.FirstGoesOut();
+        QCOMPARE(OnDisk().at("あなた").turns, 1);
+        QLockFile held(StatisticsFile::DefaultPath() + ".lock");
+        QVERIFY(held.tryLock(0));
+        QTimer::singleShot(300, [&held] { held.unlock(); });
+        bool done = false;
+        QString said;
+        if (reset) {
+            a.keeper.Reset([&done] { done = true; });
+        } else {
+            a.keeper.SaveAtExit([&](const QString& lost) {
+                done = true;
+                said = lost;
+            });
+        }
+        QVERIFY(!done);
+        QCOMPARE(OnDisk().at("あなた").turns, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        QCOMPARE(said, QString());
+        if (reset) {
+            QCOMPARE(OnDisk(), StatisticsTable{});
+            QVERIFY(a.keeper.Table().empty());
+        } else {
+            QCOMPARE(OnDisk().at("あなた").turns, 2);
+        }
+    }
+
+    // A lock that stays taken: the end gives up after about a second and
+    // says why this run's part is lost.
+    void aLockHeldOnAtExit() {
+        Table a("あなた", "並野凡太");
+        a.FirstGoesOut();
+        a.SecondBusts();
+        a.FirstGoesOut();
+        QLockFile held(StatisticsFile::DefaultPath() + ".lock");
+        QVERIFY(held.tryLock(0));
+        QElapsedTimer waited;
+        waited.start();
+        const QString said = SavedAtExit(a.keeper);
+        QVERIFY(waited.elapsed() >= 900);
+        QVERIFY2(said.contains("使い続けている"), qPrintable(said));
+        QCOMPARE(OnDisk().at("あなた").turns, 1);
     }
 };
 

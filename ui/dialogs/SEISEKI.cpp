@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -266,7 +267,15 @@ void SEISEKI::ResetClicked() {
         QMessageBox::Yes | QMessageBox::No, parentWidget() ? parentWidget()->window() : this);
     ask.setDefaultButton(QMessageBox::No);
     if (ask.exec() != QMessageBox::Yes) return;
-    if (m_reset) m_reset();
+    if (!m_reset) return ResetDone();
+    // Not twice while it waits.
+    m_cmdRESET->setEnabled(false);
+    m_reset([window = QPointer<SEISEKI>(this)] {
+        if (window) window->ResetDone();
+    });
+}
+
+void SEISEKI::ResetDone() {
     Fill();
     m_cmdCLOSE->setFocus();
 }

@@ -17,8 +17,10 @@ class SEISEKI : public QDialog {
     Q_OBJECT
   public:
     // reset empties the table for good (and keeps the empty table); it is
-    // called only once the user has confirmed.
-    using Reset = std::function<void()>;
+    // called only once the user has confirmed, and calls done once it has
+    // finished, at once or when another game lets it, the window going on
+    // meanwhile.
+    using Reset = std::function<void(std::function<void()> done)>;
 
     // Builds the window, shows it modally and destroys it once closed.
     static void Open(const StatisticsTable& table, Reset reset, QWidget* parent);
@@ -33,6 +35,7 @@ class SEISEKI : public QDialog {
     void FitToScreen();
     void ShowOrder(int column, Qt::SortOrder order);
     void ResetClicked();
+    void ResetDone();
 
     const StatisticsTable& m_table;
     Reset m_reset;

@@ -149,9 +149,10 @@ class SeisekiTest : public QObject {
             [&] {
                 SEISEKI::Open(
                     table,
-                    [&] {
+                    [&](const std::function<void()>& done) {
                         ++resets;
                         table.clear();
+                        done();
                     },
                     nullptr);
             },
