@@ -20,6 +20,7 @@
 #include "SettingsFile.h"
 #include "StatisticsKeeper.h"
 #include "StepTimer.h"
+#include "TwoSeatValues.h"
 #include "WaveSoundPlayer.h"
 
 int main(int argc, char* argv[]) {
@@ -45,12 +46,13 @@ int main(int argc, char* argv[]) {
     // The desktop's folders are known once the program has its name.
     koroda::PreferencesFile preferences;
     koroda::StatisticsKeeper statistics(settings);
-    koroda::MAINFORM window(settings, random, sound, steps, preferences, statistics);
+    koroda::MAINFORM window(settings, random, sound, steps, preferences, statistics,
+                            koroda::TwoSeatValuesFromDataFiles());
     // A logout, a closed terminal or Ctrl+C end the game as its close box
     // does; a session manager's request to save keeps both files.
-    koroda::EndRequests endRequests(&window, [&statistics, &settings] {
+    koroda::EndRequests endRequests(&window, [&statistics, &window] {
         statistics.Save();
-        koroda::SaveSettings(settings);
+        window.SaveSettingsFiles();
     });
     window.show();
     // Qt Multimedia, the sound server and the sound files are no part of the

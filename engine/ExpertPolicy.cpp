@@ -42,10 +42,16 @@ PolicyMove ExpertPolicy::Choose(const GameState& s, const Settings& settings) {
     return move;
 }
 
-DiceTake TakeOf(const std::array<std::int16_t, 7>& values, int n, const UnitsTaken& take) {
-    auto at = [&](int p) { return values[static_cast<std::size_t>(p)]; };
+DiceTake TakeOf(const std::array<std::int16_t, 7>& values, int n, const UnitsTaken& take,
+                std::uint8_t onTable) {
     auto bit = [](int p) { return static_cast<std::uint8_t>(1u << (p - 1)); };
-    const PackedThrow thrown = PackThrow(values, n);
+    // A die already taken counts as no face at all.
+    std::array<std::int16_t, 7> left = values;
+    for (int p = 1; p <= 6; ++p) {
+        if ((onTable & bit(p)) == 0) left[static_cast<std::size_t>(p)] = 0;
+    }
+    auto at = [&](int p) { return left[static_cast<std::size_t>(p)]; };
+    const PackedThrow thrown = PackThrow(left, n);
     const int setFace = RollEntryOf(thrown.counts).unitSetFace;
     const std::int16_t setValue = setFace != 0 ? StoredValueOf(setFace) : 0;
 

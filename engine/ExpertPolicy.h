@@ -27,7 +27,10 @@ class ExpertPolicy final : public SeatPolicy {
 
 // The dice of the throw at positions 1..diceToRoll that make up `take`, as a
 // person's clicks would take them: the set whole, then single 1s and 5s at
-// the lowest positions, each by itself.
-DiceTake TakeOf(const std::array<std::int16_t, 7>& values, int diceToRoll, const UnitsTaken& take);
+// the lowest positions, each by itself. Only the positions whose bit is set
+// in `onTable` (bit p - 1 for position p) count: the dice of this throw
+// already taken are no longer there to take.
+DiceTake TakeOf(const std::array<std::int16_t, 7>& values, int diceToRoll, const UnitsTaken& take,
+                std::uint8_t onTable = 0x3F);
 
 }  // namespace koroda

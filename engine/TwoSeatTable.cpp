@@ -172,8 +172,18 @@ TwoSeatTableSource::TwoSeatTableSource(std::filesystem::path path) : path_(std::
 TwoSeatTableSource::TwoSeatTableSource(std::vector<std::uint8_t> bytes)
     : bytes_(std::move(bytes)) {}
 
+TwoSeatTableSource::TwoSeatTableSource(Reader read) : read_(std::move(read)) {}
+
 void TwoSeatTableSource::Load() {
-    if (path_) {
+    if (read_) {
+        std::optional<std::vector<std::uint8_t>> bytes = read_(problem_);
+        if (!bytes) {
+            if (problem_.empty()) problem_ = "could not be read";
+            return;
+        }
+        problem_.clear();
+        bytes_ = std::move(*bytes);
+    } else if (path_) {
         std::error_code error;
         const std::filesystem::path& path = *path_;
         // Only a regular file, so that a pipe or a device of that name cannot block.

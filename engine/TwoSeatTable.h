@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -75,6 +76,11 @@ class TwoSeatTableSource {
   public:
     explicit TwoSeatTableSource(std::filesystem::path path);
     explicit TwoSeatTableSource(std::vector<std::uint8_t> bytes);
+    // The file's bytes as `read` finds them when first asked, or nothing
+    // with why in its argument: the window looks for the file as it looks
+    // for its other data.
+    using Reader = std::function<std::optional<std::vector<std::uint8_t>>(std::string& problem)>;
+    explicit TwoSeatTableSource(Reader read);
 
     // The table, or nullptr when it is missing or bad.
     const TwoSeatTable* Get();
@@ -86,6 +92,7 @@ class TwoSeatTableSource {
 
     std::once_flag once_;
     std::optional<std::filesystem::path> path_;
+    Reader read_;
     std::vector<std::uint8_t> bytes_;
     std::optional<TwoSeatTable> table_;
     std::string problem_;

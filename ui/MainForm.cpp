@@ -21,6 +21,7 @@
 #include "Controls.h"
 #include "Fonts.h"
 #include "HelpViewer.h"
+#include "Hint.h"
 #include "IKASAMFM.h"
 #include "Pictures.h"
 #include "PreferencesFile.h"
@@ -132,19 +133,24 @@ QSize MAINFORM::ClientSize() {
 }
 
 MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, StepTimer& steps,
-                   PreferencesFile& preferences, StatisticsKeeper& statistics, QWidget* parent)
+                   PreferencesFile& preferences, StatisticsKeeper& statistics,
+                   std::shared_ptr<TwoSeatTableSource> twoSeats, QWidget* parent)
     : QMainWindow(parent),
       m_settings(settings),
       m_sound(sound),
       m_steps(steps),
       m_preferences(preferences),
       m_statistics(statistics),
+      m_twoSeats(std::move(twoSeats)),
+      m_meijin(m_twoSeats),
       m_game(std::make_unique<Game>(*this, settings, random)) {
     setObjectName(QStringLiteral("MAINFORM"));
     setWindowTitle(QStringLiteral("Koroda Dice for Windows95"));
     setWindowIcon(WindowIcon());
 
     m_game->SetPace(m_preferences.ComputersPace());
+    m_meijinMarks = m_preferences.MeijinSeats(m_settings);
+    SeatMeijin();
     BuildControls();
     BuildMenus();
 
@@ -164,6 +170,15 @@ MAINFORM::~MAINFORM() {
     m_steps.Cancel();
     m_statistics.StopFollowing();
     if (m_sakusen) m_game->RemoveListener(m_sakusen);
+    m_game->RemoveListener(m_hint);
+}
+
+void MAINFORM::SeatMeijin() {
+    for (int seat = 1; seat <= kSeats; ++seat) {
+        const std::size_t at = static_cast<std::size_t>(seat);
+        const bool meijin = m_meijinMarks[at] && m_settings.PlayKind[at] == AutoNormal;
+        m_game->SetSeatPolicy(seat, meijin ? &m_meijin : nullptr);
+    }
 }
 
 SOTEN* MAINFORM::scoreHistory() {
@@ -282,6 +297,9 @@ void MAINFORM::BuildControls() {
 
     NameForScreenReaders();
 
+    m_hint = new Hint(*m_game, m_settings, *this, m_twoSeats, c);
+    m_game->AddListener(m_hint);
+
     // Enter presses the focused button, or else "サイ振る" when it is enabled.
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
         auto* enter = new QShortcut(QKeySequence(key), this);
@@ -347,6 +365,12 @@ void MAINFORM::BuildMenus() {
             &MAINFORM::ScoreHistoryCommand);
     connect(add(file, "mnuSEISEKI", "成績(&R)"), &QAction::triggered, this,
             &MAINFORM::StatisticsCommand);
+    // H, as a hint goes in games; no other key of the table is a letter alone.
+    m_mnuHINT = add(file, "mnuHINT", "ヒント(&H)");
+    m_mnuHINT->setShortcut(QKeySequence(Qt::Key_H));
+    m_mnuHINT->setEnabled(false);
+    connect(m_mnuHINT, &QAction::triggered, this, &MAINFORM::HintCommand);
+    connect(m_hint, &Hint::mayAskChanged, m_mnuHINT, &QAction::setEnabled);
     separator(file, "mnuSEP");
     connect(add(file, "mnuEND", "終了(&X)"), &QAction::triggered, this, &QWidget::close);
 
@@ -370,6 +394,11 @@ void MAINFORM::BuildMenus() {
     separator(help, "mnuSEP2");
     connect(add(help, "mnuABOUT", "ﾊﾞｰｼﾞｮﾝ情報(&A)"), &QAction::triggered, this,
             &MAINFORM::AboutCommand);
+
+    // Every other command is the person's next action: the hint has had its say.
+    for (QAction* action : menuBar()->findChildren<QAction*>()) {
+        if (action != m_mnuHINT) connect(action, &QAction::triggered, m_hint, &Hint::Clear);
+    }
 }
 
 void MAINFORM::BuildPaceMenu(QMenu* options) {
@@ -551,8 +580,11 @@ void MAINFORM::StartGameCommand() {
 void MAINFORM::PlayersCommand() {
     m_settings.DialogCancelled = kFalse;
     WhileHeld([this] {
-        Settei::Open(m_settings, this);
-        if (m_settings.DialogCancelled != kTrue) m_game->EndGameInProgress();
+        Settei::Open(m_settings, m_meijinMarks, this);
+        if (m_settings.DialogCancelled != kTrue) {
+            SeatMeijin();
+            m_game->EndGameInProgress();
+        }
     });
 }
 
@@ -577,6 +609,7 @@ void MAINFORM::CheatCommand() {
 }
 
 void MAINFORM::StrategyBoardCommand(bool open) {
+    m_hint->Clear();
     OpenStrategyBoard(open);
     if (!m_preferences.SaveStrategyBoardOpen(open)) {
         controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
@@ -593,7 +626,7 @@ void MAINFORM::OpenStrategyBoard(bool open) {
     if (!m_sakusen) {
         if (!open) return;
         // Made at its first opening and kept for the run.
-        m_sakusen = new SAKUSEN(*m_game, m_settings, m_client);
+        m_sakusen = new SAKUSEN(*m_game, m_settings, m_twoSeats, m_client);
         m_sakusen->move(0, ClientSize().height());
         m_sakusen->hide();
         m_game->AddListener(m_sakusen);
@@ -637,13 +670,30 @@ void MAINFORM::PaceCommand(Pace pace) {
     }
 }
 
+void MAINFORM::HintCommand() {
+    m_hint->Show();
+}
+
+SaveResult MAINFORM::SaveSettingsFiles(bool* marksSaved) {
+    const SaveResult saved = SaveSettings(m_settings);
+    // The marks go with the kinds KORODA.INI now holds, or with none.
+    const bool marks = saved && m_preferences.SaveMeijinSeats(m_meijinMarks);
+    if (marksSaved) *marksSaved = !saved || marks;
+    return saved;
+}
+
 void MAINFORM::closeEvent(QCloseEvent* event) {
     // Closing by any route ends the program at once, also in the middle of a
     // turn: nothing of the chain of play may run after this.
     CancelPending();
-    if (const SaveResult saved = SaveSettings(m_settings); !saved) {
+    bool marksSaved = true;
+    if (const SaveResult saved = SaveSettingsFiles(&marksSaved); !saved) {
         controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
                               SaveFailureText(saved));
+    }
+    if (!marksSaved) {
+        controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
+                              kMeijinNotSavedText);
     }
     event->accept();
     // Another game's save may hold the statistics a moment: the table is

@@ -15,7 +15,10 @@
 
 #include "Board.h"
 #include "Game.h"
+#include "PreferencesFile.h"
+#include "RoundExpertPolicy.h"
 #include "Settings.h"
+#include "SettingsFile.h"
 
 class QAction;
 class QLabel;
@@ -31,7 +34,7 @@ namespace controls {
 class Label;
 }
 class HelpViewer;
-class PreferencesFile;
+class Hint;
 class SAKUSEN;
 class SOTEN;
 class SoundPlayer;
@@ -41,8 +44,11 @@ class StepTimer;
 class MAINFORM : public QMainWindow, public Board {
     Q_OBJECT
   public:
+    // `twoSeats` gives 名人 its two-seat values when a seat, the hint or the
+    // strategy board first needs them.
     MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, StepTimer& steps,
-             PreferencesFile& preferences, StatisticsKeeper& statistics, QWidget* parent = nullptr);
+             PreferencesFile& preferences, StatisticsKeeper& statistics,
+             std::shared_ptr<TwoSeatTableSource> twoSeats, QWidget* parent = nullptr);
     ~MAINFORM() override;
 
     Game& game() { return *m_game; }
@@ -50,6 +56,13 @@ class MAINFORM : public QMainWindow, public Board {
     // The strategy board, once it has been opened in this run.
     SAKUSEN* strategyBoard() { return m_sakusen; }
     bool StrategyBoardOpen() const;
+    Hint* hint() { return m_hint; }
+    // Which seats 名人 plays.
+    const MeijinMarks& MeijinSeats() const { return m_meijinMarks; }
+    // KORODA.INI, and beside it in the preferences the seats 名人 plays, as
+    // the program's end writes them. False in `marksSaved` when the marks
+    // could not be written (they are not when KORODA.INI was not).
+    SaveResult SaveSettingsFiles(bool* marksSaved = nullptr);
     // The client area's size in pixels: 9345 x 6465 twips.
     static QSize ClientSize();
 
@@ -85,6 +98,8 @@ class MAINFORM : public QMainWindow, public Board {
     void HelpCommand();
     void AboutCommand();
     void PaceCommand(Pace pace);
+    // Shows on the table what 名人 would do, while a person chooses.
+    void HintCommand();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,6 +110,8 @@ class MAINFORM : public QMainWindow, public Board {
     void BuildPaceMenu(QMenu* options);
     void OpenStrategyBoard(bool open);
     void NameForScreenReaders();
+    // The seats marked for 名人 play by its policy; every other seat by its kind.
+    void SeatMeijin();
     // The chain of play waits while a window the user opened is showing.
     template <typename Open>
     void WhileHeld(Open open);
@@ -106,6 +123,10 @@ class MAINFORM : public QMainWindow, public Board {
     StepTimer& m_steps;
     PreferencesFile& m_preferences;
     StatisticsKeeper& m_statistics;
+    // Made before the game and gone after it: seats play by the policy.
+    std::shared_ptr<TwoSeatTableSource> m_twoSeats;
+    RoundExpertPolicy m_meijin;
+    MeijinMarks m_meijinMarks{};
     std::unique_ptr<Game> m_game;
 
     QWidget* m_client = nullptr;
@@ -126,6 +147,8 @@ class MAINFORM : public QMainWindow, public Board {
     std::array<controls::Label*, 4> m_lblSOUKEI{};
     QAction* m_mnuSOUND = nullptr;
     QAction* m_mnuSAKUSEN = nullptr;
+    QAction* m_mnuHINT = nullptr;
+    Hint* m_hint = nullptr;
     SAKUSEN* m_sakusen = nullptr;
     QShortcut* m_closeBoard = nullptr;
     SOTEN* m_soten = nullptr;

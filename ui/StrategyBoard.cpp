@@ -17,16 +17,15 @@ using controls::PlaceLabel;
 
 namespace {
 // The panel, in twips as the table is laid out: as wide as the table; a
-// heading row with the close button, then one row for each line of advice
-// and one row more, which a further line can take.
+// heading row with the close button, then one row for each line of advice.
 constexpr int kWidth = 9345;
 constexpr int kMargin = 180;
 constexpr int kTop = 60;
 constexpr int kHeadingHeight = 360;
 constexpr int kFirstLine = kTop + kHeadingHeight + 30;
 constexpr int kLinePitch = 285;
-constexpr int kLines = 7;
-constexpr int kRows = kLines + 1;
+constexpr int kLines = 8;
+constexpr int kRows = kLines;
 constexpr int kHeight = kFirstLine + kRows * kLinePitch + 60;
 constexpr int kButtonWidth = 1200;
 
@@ -41,29 +40,28 @@ QString Points(std::int64_t points) {
     return Q(NumText(points)) + QStringLiteral("点");
 }
 
-// "1を2個、5を1個": the units taken, as a player would say it.
-QString TakeText(const ScoringUnits& units, const UnitsTaken& take) {
-    QStringList parts;
-    if (take.set) {
-        parts << QStringLiteral("%1を%2個").arg(FaceOf(units.setValue)).arg(units.setCount);
-    }
-    if (take.ones > 0) parts << QStringLiteral("1を%1個").arg(take.ones);
-    if (take.fives > 0) parts << QStringLiteral("5を%1個").arg(take.fives);
-    return parts.join(QStringLiteral("、"));
-}
-
-int DiceLeft(const ThrowOnTable& table, const UnitsTaken& take) {
-    return table.diceOnTable - (take.set ? table.left.setCount : 0) - take.ones - take.fives;
-}
-
 // What the expert does with a throw: "やめて取る", or the units it takes and
 // the dice it throws on.
 QString ExpertMoveText(const ThrowOnTable& table, const Advice& advice) {
-    if (advice.stop) return QStringLiteral("やめて取る");
-    const QString take = advice.take.Empty()
-                             ? QStringLiteral("このまま")
-                             : TakeText(table.left, advice.take) + QStringLiteral("取って、");
-    return take + QStringLiteral("残り%1個を振る").arg(DiceLeft(table, advice.take));
+    return MoveText(table, advice.stop, advice.take);
+}
+
+// Where playing for the round changes the advice: 名人's move and the turn
+// expert's, each with what it is worth for the round in settlement points.
+QString RoundLine(const ThrowOnTable& table, const RoundAdvice& advice) {
+    if (!advice.Differs()) return {};
+    const RoundChoice& round = advice.choices[advice.best];
+    const RoundChoice& turn = advice.choices[advice.turnBest];
+    return QStringLiteral("回戦を考えると…") + MoveText(table, round.stop, round.take) +
+           QStringLiteral("（勝ち点") + PointsText(round.roundWorth) + QStringLiteral("）。") +
+           MoveText(table, turn.stop, turn.take) + QStringLiteral("と勝ち点") +
+           PointsText(turn.roundWorth);
+}
+
+bool SameMove(const RoundChoice& choice, bool stopped, const UnitsTaken& took) {
+    return choice.stop ? stopped
+                       : !stopped && choice.take.set == took.set && choice.take.ones == took.ones &&
+                             choice.take.fives == took.fives;
 }
 
 QString TurnEndText(const std::string& name, TurnEnd how, std::int32_t amount) {
@@ -82,28 +80,13 @@ QString TurnEndText(const std::string& name, TurnEnd how, std::int32_t amount) {
 }
 }  // namespace
 
-QString PointsText(double points) {
-    const long long cents = std::llround(points * 100);
-    const long long whole = cents / 100;
-    // NumText of a whole part of 0 has no sign; -0.25 still needs one.
-    const QString head = cents < 0 && whole == 0 ? QStringLiteral("-0") : Q(NumText(whole));
-    return head + QStringLiteral(".%1点").arg(std::llabs(cents) % 100, 2, 10, QLatin1Char('0'));
-}
-
-QString ChanceText(double chance) {
-    const double percent = 100 * chance;
-    // Below 0.005 % two decimals would round to 0.00 %: a chance that is
-    // there, however small, is not shown as none.
-    if (percent < 0.005) return QStringLiteral("0.01%未満");
-    return QString::number(percent, 'f', 2) + QStringLiteral("%");
-}
-
 int SAKUSEN::PanelHeight() {
     return Px(kHeight);
 }
 
-SAKUSEN::SAKUSEN(const Game& game, const Settings& settings, QWidget* parent)
-    : QFrame(parent), m_game(game), m_settings(settings) {
+SAKUSEN::SAKUSEN(const Game& game, const Settings& settings,
+                 std::shared_ptr<TwoSeatTableSource> twoSeats, QWidget* parent)
+    : QFrame(parent), m_game(game), m_settings(settings), m_round(std::move(twoSeats)) {
     setObjectName(QStringLiteral("SAKUSEN"));
     setAccessibleName(QStringLiteral("作戦ボード"));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -142,8 +125,10 @@ SAKUSEN::SAKUSEN(const Game& game, const Settings& settings, QWidget* parent)
     m_lblYAME = line("lblYAME", 2, "やめて取ると");
     m_lblFURU = line("lblFURU", 3, "振り続けると");
     m_lblMEIJIN = line("lblMEIJIN", 4, "名人なら");
-    m_lblTE = line("lblTE", 5, "コンピュータの手");
-    m_lblKEKKA = line("lblKEKKA", 6, "直前の結果");
+    // What the round changes goes right under the expert's move for the turn.
+    m_lblSEISAN = line("lblSEISAN", 5, "回戦を考えると");
+    m_lblTE = line("lblTE", 6, "コンピュータの手");
+    m_lblKEKKA = line("lblKEKKA", 7, "直前の結果");
 
     m_cmdTOJIRU = controls::Place<QPushButton>(
         this, QStringLiteral("cmdTOJIRU"),
@@ -273,7 +258,8 @@ void SAKUSEN::Refresh() {
 
 void SAKUSEN::ShowNothingToAdvise(const QString& why) {
     Say(m_lblTEBAN, why);
-    for (controls::Label* label : {m_lblSAI, m_lblPOKA, m_lblYAME, m_lblFURU, m_lblMEIJIN, m_lblTE})
+    for (controls::Label* label :
+         {m_lblSAI, m_lblPOKA, m_lblYAME, m_lblFURU, m_lblMEIJIN, m_lblTE, m_lblSEISAN})
         Say(label, QString());
 }
 
@@ -296,6 +282,7 @@ void SAKUSEN::ShowPersonsThrow(int seat) {
     Say(m_lblFURU, QStringLiteral("振ったときの期待値：") + PointsText(value));
     Say(m_lblMEIJIN, QStringLiteral("名人なら：サイコロを振る（期待値") + PointsText(value) +
                          QStringLiteral("）"));
+    Say(m_lblSEISAN, QString());
 }
 
 // After a scoring throw, while the person takes dice and decides.
@@ -331,6 +318,7 @@ void SAKUSEN::ShowPersonsChoice(int seat) {
     Say(m_lblMEIJIN, QStringLiteral("名人なら：") + ExpertMoveText(*table, advice) +
                          QStringLiteral("（期待値") + PointsText(advice.value) +
                          QStringLiteral("）"));
+    Say(m_lblSEISAN, RoundLine(*table, m_round.Consider(s, m_settings)));
 }
 
 const TurnValues& SAKUSEN::ValuesAt(int seat, const GameState& state) {
@@ -364,10 +352,18 @@ void SAKUSEN::ShowComputersMove(int seat) {
                           ? m_decided->stopped
                           : !m_decided->stopped && took.set == advice.take.set &&
                                 took.ones == advice.take.ones && took.fives == advice.take.fives;
+    const RoundAdvice round = m_round.Consider(m_decided->judged, m_settings);
+    // A move that differs from the turn's best for the round's sake, as a
+    // 名人 seat's does.
+    const bool forTheRound =
+        !same && round.Differs() && SameMove(round.choices[round.best], m_decided->stopped, took);
     Say(m_lblTE, Q(m_settings.PlayerName[static_cast<std::size_t>(seat)]) +
                      QStringLiteral("の手：") + move + QStringLiteral("（期待値") +
                      PointsText(worth) + QStringLiteral("）") +
-                     (same ? QStringLiteral("　名人と同じ") : QString()));
+                     (same          ? QStringLiteral("　名人と同じ")
+                      : forTheRound ? QStringLiteral("　回戦を考えた名人と同じ")
+                                    : QString()));
+    Say(m_lblSEISAN, RoundLine(*before, round));
     Say(m_lblMEIJIN, QStringLiteral("名人なら：") + ExpertMoveText(*before, advice) +
                          QStringLiteral("（期待値") + PointsText(advice.value) +
                          QStringLiteral("）"));

@@ -2,16 +2,21 @@
 // The strategy board (作戦ボード): a panel joined to the table below its play
 // area. It follows a person's turn as it happens and shows, at the seat's
 // cheat level, the chance that the next throw scores nothing, what stopping
-// now would bank, what throwing on is worth and what the expert would do;
-// of a computer's turn, what the seat did beside what the expert would
-// have done. It only listens and reads: it never calls into the game, never
+// now would bank, what throwing on is worth and what the expert would do
+// for the turn, and, where playing for the round changes that, what 名人
+// does instead and what each of the two is worth for the round; of a
+// computer's turn, what the seat did beside what the expert would have
+// done. It only listens and reads: it never calls into the game, never
 // takes the keyboard, and the chain of play never waits for it.
 
 #include <QFrame>
+#include <memory>
 #include <optional>
 
+#include "AdviceText.h"
 #include "ExpertPolicy.h"
 #include "Game.h"
+#include "RoundExpertPolicy.h"
 
 class QPushButton;
 
@@ -24,10 +29,11 @@ class Label;
 class SAKUSEN : public QFrame, public GameEvents {
     Q_OBJECT
   public:
-    SAKUSEN(const Game& game, const Settings& settings, QWidget* parent = nullptr);
+    // `twoSeats` gives 名人 its two-seat values when it first needs them.
+    SAKUSEN(const Game& game, const Settings& settings,
+            std::shared_ptr<TwoSeatTableSource> twoSeats = nullptr, QWidget* parent = nullptr);
 
-    // The panel's height in pixels: its heading, its lines of advice, and
-    // room for one line more.
+    // The panel's height in pixels: its heading and its lines of advice.
     static int PanelHeight();
 
     // --- GameEvents ---
@@ -80,7 +86,8 @@ class SAKUSEN : public QFrame, public GameEvents {
 
     const Game& m_game;
     const Settings& m_settings;
-    ExpertPolicy m_expert;  // keeps the values it has worked out
+    ExpertPolicy m_expert;      // keeps the values it has worked out
+    RoundExpertPolicy m_round;  // 名人, for what the round changes
     bool m_refreshQueued = false;
     bool m_stopped = false;                  // no game goes on, until the next one starts
     std::optional<ComputerMove> m_deciding;  // a computer's move not decided yet
@@ -95,13 +102,8 @@ class SAKUSEN : public QFrame, public GameEvents {
     controls::Label* m_lblMEIJIN = nullptr;
     controls::Label* m_lblTE = nullptr;
     controls::Label* m_lblKEKKA = nullptr;
+    controls::Label* m_lblSEISAN = nullptr;
     QPushButton* m_cmdTOJIRU = nullptr;
 };
-
-// A number of points with two decimals, its whole part through NumText.
-QString PointsText(double points);
-// A chance as a percentage with two decimals; one too small to show as
-// 0.01% is shown as below it, never as 0.00%.
-QString ChanceText(double chance);
 
 }  // namespace koroda

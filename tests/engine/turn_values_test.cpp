@@ -196,6 +196,12 @@ TEST(TurnValues, TheExpertsTakeNamesTheDice) {
     EXPECT_EQ(take.steps[2].positions, 0b000100);
     EXPECT_EQ(take.Points(), 450);
     EXPECT_EQ(take.Dice(), 5);
+
+    // A die a person has already taken from the throw is not there to take
+    // again: with the 5 at position 1 gone, the other 5 is the one.
+    const DiceTake rest = TakeOf(values, 6, {false, 0, 1}, 0b111110);
+    ASSERT_EQ(rest.count, 1);
+    EXPECT_EQ(rest.steps[0].positions, 0b100000);
 }
 
 }  // namespace

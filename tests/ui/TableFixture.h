@@ -22,6 +22,7 @@
 #include "SettingsFile.h"
 #include "StatisticsKeeper.h"
 #include "StepTimer.h"
+#include "TwoSeatValues.h"
 
 namespace koroda::testing {
 
@@ -69,8 +70,9 @@ class TableFixture {
             LoadSettings(m_settings);
             m_preferences = std::make_unique<PreferencesFile>();
             m_statistics = std::make_unique<StatisticsKeeper>(m_settings);
-            m_window = std::make_unique<MAINFORM>(m_settings, *m_random, m_sound, *m_steps,
-                                                  *m_preferences, *m_statistics);
+            m_window =
+                std::make_unique<MAINFORM>(m_settings, *m_random, m_sound, *m_steps, *m_preferences,
+                                           *m_statistics, TwoSeatValuesFromDataFiles());
             m_window->show();
             m_window->activateWindow();
             [[maybe_unused]] bool active = QTest::qWaitForWindowActive(m_window.get());

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "About.h"
+#include "Hint.h"
 #include "IKASAMFM.h"
 #include "SOTEN.h"
 #include "Settei.h"
@@ -127,6 +128,16 @@ void FontsTest::everyLabelShowsItsTextWhole() {
         about.Timer1_Timer();
         CheckEveryLabel(&about);
     }
+
+    // The hint, asked on a throw with two 1s and a 5.
+    w.game().StartGame();
+    QVERIFY(PlayUntil([&] { return w.game().AwaitingPerson(); }));
+    m_random->Faces({1, 1, 5, 2, 3, 4});
+    w.game().ClickThrow();
+    QVERIFY(PlayUntil([&] { return w.game().AwaitingChoice(); }));
+    w.hint()->Show();
+    QVERIFY(w.hint()->Showing());
+    CheckEveryLabel(w.centralWidget());
 }
 
 // A score list shows its six newest entries whole, the sixth too, each in

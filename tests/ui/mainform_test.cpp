@@ -23,6 +23,7 @@
 #include "DataFiles.h"
 #include "Fonts.h"
 #include "HelpViewer.h"
+#include "MessageBoxAnswerer.h"
 #include "PreferencesFile.h"
 #include "SEISEKI.h"
 #include "SettingsFile.h"
@@ -32,48 +33,6 @@
 #include "dialogs/DialogTestKit.h"
 
 using namespace koroda;
-
-namespace {
-
-// Presses the default button of the next message box that opens, and
-// remembers its text.
-class MessageBoxAnswerer : public QObject {
-  public:
-    explicit MessageBoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer) {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                texts << box->text();
-                titles << box->windowTitle();
-                QAbstractButton* b = box->button(m_answer);
-                if (!b) b = box->buttons().value(0);
-                b->click();
-                // With no window manager on the test's display nothing gives
-                // the window under the box the keyboard back; one would.
-                if (QWidget* under = box->parentWidget()) under->window()->activateWindow();
-            } else if (modal && modal->objectName() == "SOTEN") {
-                titles << modal->windowTitle();
-                modal->findChild<QPushButton*>("Command1")->click();
-            } else if (modal && modal->objectName() == "Settei") {
-                titles << modal->windowTitle();
-                modal
-                    ->findChild<QPushButton*>(m_answer == QMessageBox::Cancel ? "Command2"
-                                                                              : "Command1")
-                    ->click();
-            }
-        });
-        m_timer.start();
-    }
-    QStringList texts;
-    QStringList titles;
-
-  private:
-    QMessageBox::StandardButton m_answer;
-    QTimer m_timer;
-};
-
-}  // namespace
 
 class MainFormTest : public QObject, public testing::TableFixture {
     Q_OBJECT
@@ -217,9 +176,14 @@ void MainFormTest::menusAsTheTableGivesThem() {
     QCOMPARE(bar[1]->text(), QString("ｵﾌﾟｼｮﾝ(&O)"));
     QCOMPARE(bar[2]->text(), QString("ﾍﾙﾌﾟ(&H)"));
     const QList<QAction*> game = bar[0]->menu()->actions();
-    QCOMPARE(game.size(), 6);
-    QVERIFY(game[4]->isSeparator());
-    QCOMPARE(game[4]->objectName(), QString("mnuSEP"));
+    QCOMPARE(game.size(), 7);
+    // The hint, beyond the rules' entries, is greyed until a person chooses.
+    QCOMPARE(game[4]->objectName(), QString("mnuHINT"));
+    QCOMPARE(game[4]->text(), QString("ヒント(&H)"));
+    QCOMPARE(game[4]->shortcut(), QKeySequence(Qt::Key_H));
+    QVERIFY(!game[4]->isEnabled());
+    QVERIFY(game[5]->isSeparator());
+    QCOMPARE(game[5]->objectName(), QString("mnuSEP"));
     const QList<QAction*> help = bar[2]->menu()->actions();
     QVERIFY(help[1]->isSeparator());
     QCOMPARE(help[1]->objectName(), QString("mnuSEP2"));
@@ -278,7 +242,7 @@ void MainFormTest::personPlaysToTheContinuePrompt() {
     MAINFORM& w = Window();
     auto* throwButton = Find<QPushButton>("cmdSAIFURU");
     auto* stopButton = Find<QPushButton>("cmdYAMETORI");
-    MessageBoxAnswerer answer(QMessageBox::No);
+    testing::MessageBoxAnswerer answer(QMessageBox::No);
     QTest::mouseClick(w.menuBar(), Qt::LeftButton, {},
                       w.menuBar()->actionGeometry(w.menuBar()->actions()[0]).center());
     auto* gameMenu = w.menuBar()->actions()[0]->menu();
@@ -381,7 +345,7 @@ void MainFormTest::computersPaceIsChosenAndRemembered() {
 void MainFormTest::statisticsAreKeptAndShownFromTheGameMenu() {
     Seats({0, 0});
     MAINFORM& w = Window();
-    MessageBoxAnswerer answer(QMessageBox::No);
+    testing::MessageBoxAnswerer answer(QMessageBox::No);
     w.game().StartGame();
     QVERIFY(PlayUntil([&] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
     FirstAboutToGoOut();
@@ -457,7 +421,7 @@ void MainFormTest::aStatisticsFileThatCannotBeReadSaysWhy() {
         // Sparse, so that the test stays fast.
         if (kind == "too large") QVERIFY(file.resize(kStatisticsFileMaxBytes + 1));
     }
-    MessageBoxAnswerer answer(QMessageBox::Ok);
+    testing::MessageBoxAnswerer answer(QMessageBox::Ok);
     MAINFORM& w = Window();
     QTRY_COMPARE(answer.texts.size(), 1);
     QCOMPARE(answer.titles[0], QString("成績"));
@@ -509,12 +473,12 @@ void MainFormTest::theStatisticsFileIsReadOnceTheTableIsDrawn() {
     m_preferences = std::make_unique<PreferencesFile>();
     m_statistics = std::make_unique<StatisticsKeeper>(m_settings);
     m_window = std::make_unique<MAINFORM>(m_settings, *m_random, m_sound, *m_steps, *m_preferences,
-                                          *m_statistics);
+                                          *m_statistics, TwoSeatValuesFromDataFiles());
     QTest::qWait(100);
     QVERIFY(asides().isEmpty());
     QVERIFY(QFile::exists(path));
 
-    MessageBoxAnswerer answer(QMessageBox::Ok);
+    testing::MessageBoxAnswerer answer(QMessageBox::Ok);
     m_window->show();
     QTimer::singleShot(300, [&held] { held.unlock(); });
     QTRY_COMPARE(answer.texts.size(), 1);
@@ -544,7 +508,7 @@ void MainFormTest::aResetWhileAnotherGameSaves() {
     }
     MAINFORM& w = Window();
     QLockFile held(path + ".lock");
-    MessageBoxAnswerer answer(QMessageBox::Yes);
+    testing::MessageBoxAnswerer answer(QMessageBox::Yes);
     int rowsWhileWaiting = -1;
     bool resetOffered = true;
     int rowsAfter = -1;
@@ -645,7 +609,7 @@ void MainFormTest::playersDialogDuringAComputersTurn() {
     QVERIFY(PlayUntil([&] { return w.game().Shaking(); }));
     {
         // Cancelled: the chain waited while the dialog was up and goes on.
-        MessageBoxAnswerer answer(QMessageBox::Cancel);
+        testing::MessageBoxAnswerer answer(QMessageBox::Cancel);
         Find<QAction>("mnuNINZU")->trigger();
         QCOMPARE(answer.titles, QStringList{"プレーヤーの設定"});
         QVERIFY(StepPending());
@@ -655,7 +619,7 @@ void MainFormTest::playersDialogDuringAComputersTurn() {
     QVERIFY(PlayUntil([&] { return w.game().Shaking(); }));
     {
         // Confirmed: the turn display is cleared and nothing runs on.
-        MessageBoxAnswerer answer(QMessageBox::Ok);
+        testing::MessageBoxAnswerer answer(QMessageBox::Ok);
         Find<QAction>("mnuNINZU")->trigger();
         QCOMPARE(answer.titles, QStringList{"プレーヤーの設定"});
     }
@@ -714,7 +678,7 @@ void MainFormTest::helpOpensBesideTheGameOrSaysItIsMissing() {
     MAINFORM& w = Window();
     {
         // Not in the working directory nor anywhere else the test can see.
-        MessageBoxAnswerer answer(QMessageBox::Ok);
+        testing::MessageBoxAnswerer answer(QMessageBox::Ok);
         if (FindDataFile("KORODA.HLP").isEmpty()) {
             QTest::keyClick(&w, Qt::Key_F1);
             QCOMPARE(answer.texts.size(), 1);
@@ -756,7 +720,7 @@ void MainFormTest::aSaveThatFailsIsToldBeforeTheEnd() {
     // A folder in the file's place: the save cannot succeed.
     QVERIFY(QDir().mkdir("KORODA.INI"));
     MAINFORM& w = Window();
-    MessageBoxAnswerer answer(QMessageBox::Ok);
+    testing::MessageBoxAnswerer answer(QMessageBox::Ok);
     w.close();
     QCOMPARE(answer.texts.size(), 1);
     QVERIFY(answer.texts[0].contains("KORODA.INI"));
@@ -775,7 +739,7 @@ void MainFormTest::aFileThatWasNotReadIsKeptAndSaysSo() {
     }
     MAINFORM& w = Window();
     QVERIFY(Find<QAction>("mnuSOUND")->isChecked());
-    MessageBoxAnswerer answer(QMessageBox::Ok);
+    testing::MessageBoxAnswerer answer(QMessageBox::Ok);
     w.close();
     QCOMPARE(answer.texts.size(), 1);
     QVERIFY(answer.texts[0].contains("読み込めなかった"));

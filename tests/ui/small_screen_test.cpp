@@ -134,13 +134,11 @@ void SmallScreenTest::strategyBoardNeverCoversThePlay() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
     QCOMPARE(w.game().State().TakenCount, 1);
     QTRY_VERIFY(!board->findChild<QLabel*>("lblMEIJIN")->text().isEmpty());
-    // Every line stands in the board, and there is room for one line more
-    // below the last; with it the window still fits a screen whose desktop
-    // keeps 48 pixels for a panel.
-    const auto* last = board->findChild<QLabel*>("lblKEKKA");
-    const int pitch =
-        board->findChild<QLabel*>("lblPOKA")->y() - board->findChild<QLabel*>("lblSAI")->y();
-    QVERIFY(last->geometry().bottom() + pitch < board->height());
+    // Every line stands in the board, the last one too, and the window
+    // still fits a screen whose desktop keeps 48 pixels for a panel.
+    for (const char* line : {"lblSEISAN", "lblKEKKA"}) {
+        QVERIFY2(board->rect().contains(board->findChild<QLabel*>(line)->geometry()), line);
+    }
     QVERIFY2(FrameOnScreen(&w).height() + 48 <= screen.height(),
              qPrintable(Where(FrameOnScreen(&w))));
     if (!qEnvironmentVariableIsEmpty("KORODA_SCREENSHOTS")) {

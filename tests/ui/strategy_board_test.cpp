@@ -21,8 +21,8 @@
 using namespace koroda;
 
 namespace {
-const char* const kLines[] = {"lblTEBAN", "lblSAI",    "lblPOKA", "lblYAME",
-                              "lblFURU",  "lblMEIJIN", "lblTE",   "lblKEKKA"};
+const char* const kLines[] = {"lblTEBAN",  "lblSAI", "lblPOKA",  "lblYAME",  "lblFURU",
+                              "lblMEIJIN", "lblTE",  "lblKEKKA", "lblSEISAN"};
 // What the board may never cover: the dice, the tray, the cup, the buttons
 // and the three messages.
 const char* const kPlay[] = {"Picture7",    "picSAI_0",    "picSAI_5",    "picTORI_0",
@@ -42,6 +42,7 @@ class StrategyBoardTest : public QObject, public testing::TableFixture {
     void opensBelowThePlayAndClosesByEsc();
     void followsAPersonsTurnWhileTheKeysPlay();
     void showsAComputersDecisionsBesideTheExperts();
+    void saysWhereTheRoundChangesTheAdvice();
     void openingOrClosingChangesNothingInTheGame();
     void opensAgainAtStartAsItWasLeft();
 
@@ -190,6 +191,8 @@ void StrategyBoardTest::followsAPersonsTurnWhileTheKeysPlay() {
     QCOMPARE(Line(board, "lblMEIJIN"), QString("名人なら：このまま残り5個を振る（期待値") +
                                            PointsText(values.Throw(5, 100)) + QString("）"));
     QCOMPARE(Line(board, "lblTE"), QString());
+    // Playing for the round changes nothing here.
+    QCOMPARE(Line(board, "lblSEISAN"), QString());
 
     // A confirmed players dialog stops the game: nothing is left to advise on.
     w.game().EndGameInProgress();
@@ -249,6 +252,52 @@ void StrategyBoardTest::showsAComputersDecisionsBesideTheExperts() {
     QVERIFY(PlayUntil([this] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
     QTRY_COMPARE(Line(board, "lblTEBAN"), QString("並野凡太の番です"));
     QVERIFY(Line(board, "lblKEKKA").startsWith("あなた： 1050点を取りました（名人"));
+}
+
+// A leader out on 10300 settles the round against 10000. Held 8400, the
+// person throws 5, 5, 5, 2, 3, 4 for 500, three dice left: the turn expert
+// stops and banks 8900, which settles as 8000, 2000 below; for the round it
+// is better to take the 5s and throw on, which the board says with what
+// each is worth in settlement points.
+void StrategyBoardTest::saysWhereTheRoundChangesTheAdvice() {
+    Seats({0, 1}, false);
+    MAINFORM& w = Window();
+    SAKUSEN* board = OpenBoard();
+    w.StartGameCommand();
+    QVERIFY(PlayUntil([&] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
+    GameState& s = w.game().MutableState();
+    s.RoundLeader = 2;
+    s.RoundScore[2] = 10300;
+    s.History[2] = {" 10300"};
+    s.RoundScore[1] = 8400;
+    s.History[1] = {"  8400"};
+    m_random->Faces({5, 5, 5, 2, 3, 4});
+    Press(Qt::Key_Return);
+    QVERIFY(PlayUntil([&] { return Find<QPushButton>("cmdYAMETORI")->isEnabled(); }));
+    QTRY_COMPARE(Line(board, "lblMEIJIN"), QString("名人なら：やめて取る（期待値 500.00点）"));
+    const QString line = Line(board, "lblSEISAN");
+    const QString head = "回戦を考えると…5を3個取って、残り3個を振る（勝ち点";
+    const QString tail = "点）。やめて取ると勝ち点-2000.00点";
+    QVERIFY2(line.startsWith(head) && line.endsWith(tail), qPrintable(line));
+    const double on = line.mid(head.size(), line.size() - head.size() - tail.size()).toDouble();
+    QVERIFY2(on > -1502 && on < 0, qPrintable(line));
+    QCOMPARE(board->findChild<QLabel*>("lblSEISAN")->accessibleName(),
+             QString("回戦を考えると: ") + line);
+    // The line fits the board whole, in a row of its own right under the
+    // expert's move for the turn.
+    auto* label = board->findChild<QLabel*>("lblSEISAN");
+    QVERIFY(board->rect().contains(label->geometry()));
+    const QRect above = board->findChild<QLabel*>("lblMEIJIN")->geometry();
+    QVERIFY(label->geometry().top() >= above.bottom() &&
+            label->geometry().top() <= above.bottom() + above.height());
+
+    // Taken, the 5s leave three dice to throw or 500 to bank: still the round's call.
+    Press(Qt::Key_1);
+    QTRY_VERIFY(
+        Line(board, "lblSEISAN").startsWith("回戦を考えると…このまま残り3個を振る（勝ち点"));
+    // Banked, the turn is over and so is the advice.
+    Find<QPushButton>("cmdYAMETORI")->click();
+    QTRY_COMPARE(Line(board, "lblSEISAN"), QString());
 }
 
 // The board is no window the chain of play waits for: a computer's pending

@@ -20,14 +20,28 @@ using controls::Place;
 using controls::PlaceLabel;
 
 namespace {
-// In list order; the index is the PlayKind.
-constexpr std::array<const char*, 4> kPlayKindTexts{"手動", "AUTO-普通", "AUTO-堅実", "AUTO-大胆"};
+// In list order; the index is the PlayKind, and 名人 comes after the three
+// temperaments. KORODA.INI knows a 名人 seat as AUTO-普通, marked apart.
+struct PlayChoice {
+    const char* text;
+    std::int16_t kind;
+    bool meijin;
+};
+constexpr std::array<PlayChoice, 5> kPlayChoices{{
+    {"手動", Manual, false},
+    {"AUTO-普通", AutoNormal, false},
+    {"AUTO-堅実", AutoSteady, false},
+    {"AUTO-大胆", AutoBold, false},
+    {"AUTO-名人", AutoNormal, true},
+}};
+constexpr int kMeijinChoice = 4;
 
-std::int16_t PlayKindOfText(const QString& text) {
-    for (std::size_t kind = 0; kind < kPlayKindTexts.size(); ++kind) {
-        if (text == QString::fromUtf8(kPlayKindTexts[kind])) return static_cast<std::int16_t>(kind);
+// Any other text than the list's plays by hand.
+PlayChoice PlayChoiceOfText(const QString& text) {
+    for (const PlayChoice& choice : kPlayChoices) {
+        if (text == QString::fromUtf8(choice.text)) return choice;
     }
-    return Manual;
+    return kPlayChoices[0];
 }
 
 constexpr std::array<int, 4> kRowTops{1920, 2520, 3120, 3720};
@@ -35,13 +49,15 @@ constexpr std::array<int, 4> kHeadingTops{2040, 2640, 3240, 3840};
 constexpr std::array<const char*, 4> kHeadings{"一人目", "二人目", "三人目", "四人目"};
 }  // namespace
 
-void Settei::Open(Settings& settings, QWidget* parent) {
-    Settei dialog(settings, parent);
+void Settei::Open(Settings& settings, MeijinMarks& meijin, QWidget* parent) {
+    Settei dialog(settings, meijin, parent);
     dialog.exec();
 }
 
-Settei::Settei(Settings& settings, QWidget* parent)
-    : QDialog(parent, controls::kNoCloseBoxFrame), m_settings(settings) {
+Settei::Settei(Settings& settings, QWidget* parent) : Settei(settings, m_ownMarks, parent) {}
+
+Settei::Settei(Settings& settings, MeijinMarks& meijin, QWidget* parent)
+    : QDialog(parent, controls::kNoCloseBoxFrame), m_settings(settings), m_meijin(meijin) {
     setObjectName(QStringLiteral("Settei"));
     setWindowTitle(QStringLiteral("プレーヤーの設定"));
     setFixedSize(Px(5565), Px(5370));
@@ -123,7 +139,8 @@ void Settei::SetTabOrder(int checkedOption) {
 void Settei::Load() {
     CentreOnScreen(this);
     for (QComboBox* combo : m_cmbPLAY) {
-        for (const char* text : kPlayKindTexts) combo->addItem(QString::fromUtf8(text));
+        for (const PlayChoice& choice : kPlayChoices)
+            combo->addItem(QString::fromUtf8(choice.text));
     }
     for (int i = 0; i < 4; ++i) {
         const QString name = QString::fromStdString(m_settings.PlayerName[i + 1]);
@@ -132,7 +149,10 @@ void Settei::Load() {
     }
     for (int i = 0; i < 4; ++i) {
         const int kind = m_settings.PlayKind[i + 1];
-        m_cmbPLAY[i]->setCurrentIndex(kind >= AutoNormal && kind <= AutoBold ? kind : Manual);
+        const bool meijin = kind == AutoNormal && m_meijin[static_cast<std::size_t>(i + 1)];
+        m_cmbPLAY[i]->setCurrentIndex(meijin                                   ? kMeijinChoice
+                                      : kind >= AutoNormal && kind <= AutoBold ? kind
+                                                                               : Manual);
     }
     const int count = m_settings.PlayerCount;
     const int option = count == 2 ? 0 : count == 3 ? 1 : 2;
@@ -157,7 +177,9 @@ void Settei::Command1_Click() {
     m_settings.PlayerCount = m_optNINZU[0]->isChecked() ? 2 : m_optNINZU[1]->isChecked() ? 3 : 4;
     for (int i = 0; i < 4; ++i) {
         m_settings.PlayerName[i + 1] = TrimName(m_txtNAM[i]->text()).toStdString();
-        m_settings.PlayKind[i + 1] = PlayKindOfText(m_cmbPLAY[i]->currentText());
+        const PlayChoice choice = PlayChoiceOfText(m_cmbPLAY[i]->currentText());
+        m_settings.PlayKind[i + 1] = choice.kind;
+        m_meijin[static_cast<std::size_t>(i + 1)] = choice.meijin;
     }
     accept();
 }
@@ -170,6 +192,8 @@ void Settei::cmdSHOKI_Click() {
         m_settings.PlayKind[seat] = kDefaults.PlayKind[seat];
         m_settings.CheatLevel[seat] = kDefaults.CheatLevel[seat];
     }
+    // The defaults are the three temperaments; 名人 plays no seat.
+    m_meijin = MeijinMarks{};
     accept();
 }
 

@@ -128,7 +128,8 @@ class SetteiTest : public QObject {
             QStringList items;
             for (int k = 0; k < PlayCombo(&dialog, row)->count(); ++k)
                 items << PlayCombo(&dialog, row)->itemText(k);
-            QCOMPARE(items, QStringList({"手動", "AUTO-普通", "AUTO-堅実", "AUTO-大胆"}));
+            QCOMPARE(items,
+                     QStringList({"手動", "AUTO-普通", "AUTO-堅実", "AUTO-大胆", "AUTO-名人"}));
             QVERIFY(PlayCombo(&dialog, row)->isEditable());
         }
         QVERIFY(Button(&dialog, "Command1")->isDefault());
@@ -222,6 +223,42 @@ class SetteiTest : public QObject {
         QVERIFY(s == expected);
     }
 
+    // 名人 is a computer seat that KORODA.INI knows as AUTO-普通: the kind is
+    // stored as 1 and the mark apart. A mark shows only on an AUTO-普通 seat.
+    void meijinIsAutoNormalWithAMark() {
+        Settings s = TwoPlayers();
+        MeijinMarks meijin{false, true, true, false, true};
+        Settei dialog(s, meijin);
+        const QStringList shown{
+            PlayCombo(&dialog, 1)->currentText(), PlayCombo(&dialog, 2)->currentText(),
+            PlayCombo(&dialog, 3)->currentText(), PlayCombo(&dialog, 4)->currentText()};
+        QCOMPARE(shown, QStringList({"手動", "AUTO-大胆", "AUTO-堅実", "AUTO-名人"}));
+
+        PlayCombo(&dialog, 1)->setCurrentIndex(4);
+        TypeOver(PlayCombo(&dialog, 2), QStringLiteral("AUTO-名人"));
+        PlayCombo(&dialog, 4)->setCurrentIndex(1);
+        QTest::mouseClick(Button(&dialog, "Command1"), Qt::LeftButton);
+        QCOMPARE(s.PlayKind,
+                 (std::array<std::int16_t, 5>{0, AutoNormal, AutoNormal, AutoSteady, AutoNormal}));
+        QCOMPARE(meijin, (MeijinMarks{false, true, true, false, false}));
+    }
+
+    // The defaults are the three temperaments; cancelling keeps every mark.
+    void meijinMarksOnDefaultsAndCancel() {
+        Settings s = TwoPlayers();
+        MeijinMarks meijin{false, false, false, false, true};
+        {
+            Settei dialog(s, meijin);
+            PlayCombo(&dialog, 1)->setCurrentIndex(4);
+            QTest::mouseClick(Button(&dialog, "Command2"), Qt::LeftButton);
+        }
+        QCOMPARE(meijin, (MeijinMarks{false, false, false, false, true}));
+        QCOMPARE(s.PlayKind[1], std::int16_t{Manual});
+        Settei dialog(s, meijin);
+        QTest::mouseClick(Button(&dialog, "cmdSHOKI"), Qt::LeftButton);
+        QCOMPARE(meijin, MeijinMarks{});
+    }
+
     void cancelChangesNothing_data() {
         QTest::addColumn<bool>("byEsc");
         QTest::newRow("取消(&C)") << false;
@@ -298,7 +335,8 @@ class SetteiTest : public QObject {
         Settings s = TwoPlayers();
         s.PlayerCount = 3;
         QPointer<Settei> seen;
-        WhileModal<Settei>([&] { Settei::Open(s, nullptr); },
+        MeijinMarks meijin{};
+        WhileModal<Settei>([&] { Settei::Open(s, meijin, nullptr); },
                            [&](Settei* dialog) {
                                seen = dialog;
                                QCOMPARE(dialog->pos(), CentredPosition(dialog));
