@@ -305,6 +305,7 @@ StatisticsFile::Current StatisticsFile::ReadCurrent() const {
 
 void StatisticsFile::Adopt(StatisticsTable table, QString mark, Identity identity) {
     m_known = std::move(table);
+    ++m_knownVersion;
     m_mark = std::move(mark);
     m_identity = identity;
     m_seen = true;

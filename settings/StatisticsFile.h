@@ -91,6 +91,9 @@ class StatisticsFile {
     StatisticsLoad Load();
     // The table as the file held it when this object last read or wrote it.
     const StatisticsTable& Known() const { return m_known; }
+    // Moves on whenever Known() is replaced, so that whoever keeps a copy of
+    // it knows when the copy is out of date without comparing tables.
+    std::uint64_t KnownVersion() const { return m_knownVersion; }
     // Reads the file again if another game has changed it since; true when
     // that change was a reset (or the file was removed), so that what this
     // run has played and not yet added belongs to the time before it. Cheap
@@ -128,6 +131,7 @@ class StatisticsFile {
     qsizetype m_maxBytes;
     bool m_mayWrite = true;
     StatisticsTable m_known;
+    std::uint64_t m_knownVersion = 0;
     QString m_mark;
     Identity m_identity;
     // Whether m_mark is that of a file this object has looked at: a file

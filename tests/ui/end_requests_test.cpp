@@ -11,10 +11,12 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <optional>
 
 #include "EndRequests.h"
 #include "Fonts.h"
 #include "SOTEN.h"
+#include "StatisticsFile.h"
 #include "StatisticsKeeper.h"
 #include "StepTimer.h"
 #include "TableFixture.h"
@@ -108,13 +110,17 @@ class EndRequestsTest : public QObject, public testing::TableFixture {
         QCOMPARE(static_cast<int>(steps.count()), stepsAtClose);
 
         QVERIFY(QFile::exists("KORODA.INI"));
-        QFile file(StatisticsFile::DefaultPath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const auto saved = ParseStatistics(file.readAll());
-        QVERIFY(saved);
-        QCOMPARE(saved->at("あなた").rounds, rounds);
-        QCOMPARE(saved->at("あなた").turns, turnsOfTheFirst);
-        QCOMPARE(saved->at("あなた").bestTurn, std::optional<std::int64_t>(4000));
+        // The statistics are written on a thread of their own, the program
+        // waiting for them before it ends.
+        const auto saved = [] {
+            QFile file(StatisticsFile::DefaultPath());
+            if (!file.open(QIODevice::ReadOnly)) return std::optional<StatisticsTable>();
+            return ParseStatistics(file.readAll());
+        };
+        QTRY_VERIFY(saved() && saved()->count("あなた") && saved()->at("あなた").turns > 0);
+        QCOMPARE(saved()->at("あなた").rounds, rounds);
+        QCOMPARE(saved()->at("あなた").turns, turnsOfTheFirst);
+        QCOMPARE(saved()->at("あなた").bestTurn, std::optional<std::int64_t>(4000));
     }
 
     // Started under nohup, the game goes on when its terminal closes; the

@@ -27,6 +27,7 @@
 #include "PreferencesFile.h"
 #include "SEISEKI.h"
 #include "SettingsFile.h"
+#include "StatisticsFile.h"
 #include "StatisticsKeeper.h"
 #include "TableFixture.h"
 #include "Twips.h"
@@ -357,16 +358,18 @@ void MainFormTest::statisticsAreKeptAndShownFromTheGameMenu() {
     QVERIFY(PlayUntil([&] { return answer.titles.size() == 3; }));
     QCOMPARE(answer.titles[1], QString("第 1回戦　終了"));
 
-    // Kept at the end of the round, before the continue prompt.
+    // Kept at the end of the round, while the continue prompt shows (the
+    // file is written on a thread of its own).
     QFile file(StatisticsFile::DefaultPath());
     QVERIFY(file.fileName().startsWith(m_dir->filePath("data")));
+    QTRY_VERIFY(file.exists());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const auto saved = ParseStatistics(file.readAll());
     QVERIFY(saved);
     QCOMPARE(saved->at("あなた").roundsWon, 1);
     QCOMPARE(saved->at("あなた").bestTurn, std::optional<std::int64_t>(4000));
     QCOMPARE(saved->at("並野凡太").pokas, 1);
-    QCOMPARE(*saved, m_statistics->Table());
+    QTRY_COMPARE(m_statistics->Table(), *saved);
 
     // The window opens from the game menu, after the score history, and holds
     // the chain of play while it shows.
@@ -439,6 +442,7 @@ void MainFormTest::aStatisticsFileThatCannotBeReadSaysWhy() {
         QCOMPARE(aside.size(), 1);
         QVERIFY(answer.texts[0].contains(aside[0]));
         QFile fresh(path);
+        QTRY_VERIFY(fresh.exists());
         QVERIFY(fresh.open(QIODevice::ReadOnly));
         QCOMPARE(ParseStatistics(fresh.readAll()),
                  std::optional<StatisticsTable>(StatisticsTable{}));
@@ -507,6 +511,8 @@ void MainFormTest::aResetWhileAnotherGameSaves() {
         file.write(FormatStatistics({{"前の名前", {}}, {"あなた", {}}}));
     }
     MAINFORM& w = Window();
+    // The file is read on a thread of its own once the table is drawn.
+    QTRY_COMPARE(m_statistics->Table().size(), std::size_t(2));
     QLockFile held(path + ".lock");
     testing::MessageBoxAnswerer answer(QMessageBox::Yes);
     int rowsWhileWaiting = -1;

@@ -1,11 +1,13 @@
 // Two games open at once, each with its own keeper of the one statistics
 // file: each adds what its own table played, and a reset made in one is
 // heard by the other at its next event, so that it adds only what it plays
-// after the reset.
+// after the reset. The file is kept on a thread of its own, so what a keeper
+// did is waited for, never assumed done when the call returns.
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +17,7 @@
 #include "Game.h"
 #include "RecordingBoard.h"
 #include "ScriptedRandom.h"
+#include "StatisticsFile.h"
 #include "StatisticsKeeper.h"
 
 using namespace koroda;
@@ -71,6 +74,26 @@ StatisticsTable OnDisk() {
     return ParseStatistics(file.readAll()).value_or(StatisticsTable{{"(damaged)", {}}});
 }
 
+// A name's turns, -1 for a name not there.
+std::int64_t Turns(const StatisticsTable& table, const char* name) {
+    const auto it = table.find(name);
+    return it == table.end() ? -1 : it->second.turns;
+}
+
+// Another game's process, holding the file's lock for ms milliseconds from
+// when this returns.
+std::unique_ptr<QProcess> HoldTheLock(int ms) {
+    auto holder = std::make_unique<QProcess>();
+    holder->start(KORODA_STATISTICS_WRITER,
+                  {StatisticsFile::DefaultPath(), "--hold", QString::number(ms)});
+    if (!holder->waitForStarted(10000)) return nullptr;
+    while (!holder->canReadLine()) {
+        if (!holder->waitForReadyRead(10000)) return nullptr;
+    }
+    if (holder->readLine() != "locked\n") return nullptr;
+    return holder;
+}
+
 }  // namespace
 
 class StatisticsKeeperTest : public QObject {
@@ -92,17 +115,17 @@ class StatisticsKeeperTest : public QObject {
         b.FirstGoesOut();
         b.SecondBusts();
         a.SecondBusts();
+        QTRY_COMPARE(OnDisk().size(), std::size_t(4));
         const StatisticsTable disk = OnDisk();
-        QCOMPARE(disk.size(), std::size_t(4));
         for (const char* name : {"A1", "A2", "B1", "B2"}) {
             QCOMPARE(disk.at(name).games, 1);
             QCOMPARE(disk.at(name).rounds, 1);
             QCOMPARE(disk.at(name).turns, 1);
         }
         QCOMPARE(disk.at("A1").bestTurn, std::optional<std::int64_t>(4000));
-        // Each shows the other's names too.
-        QCOMPARE(a.keeper.Table(), disk);
-        QCOMPARE(b.keeper.Table(), disk);
+        // Each shows the other's names too, once it has looked at the file.
+        QTRY_COMPARE(a.keeper.Table(), disk);
+        QTRY_COMPARE(b.keeper.Table(), disk);
     }
 
     void twoGamesWithTheSameNames() {
@@ -130,18 +153,22 @@ class StatisticsKeeperTest : public QObject {
         Table b("あなた", "並野凡太");
         a.FirstGoesOut();
         a.SecondBusts();
+        QTRY_COMPARE(Turns(OnDisk(), "あなた"), 1);
         b.FirstGoesOut();
-        QCOMPARE(b.keeper.Table().at("あなた").turns, 2);
-        a.keeper.Reset();
+        QTRY_COMPARE(Turns(b.keeper.Table(), "あなた"), 2);
+        bool reset = false;
+        a.keeper.Reset([&reset] { reset = true; });
+        QTRY_VERIFY(reset);
         QVERIFY(a.keeper.Table().empty());
         QCOMPARE(OnDisk(), StatisticsTable{});
         b.SecondBusts();
+        QTRY_COMPARE(Turns(OnDisk(), "並野凡太"), 1);
         const StatisticsTable disk = OnDisk();
         QCOMPARE(disk.at("あなた").turns, 0);
         QCOMPARE(disk.at("あなた").rounds, 1);
         QCOMPARE(disk.at("並野凡太").turns, 1);
         QCOMPARE(disk.at("並野凡太").pokas, 1);
-        QCOMPARE(a.keeper.Table(), disk);
+        QTRY_COMPARE(a.keeper.Table(), disk);
         // Nothing of before the reset comes back at exit.
         QCOMPARE(SavedAtExit(b.keeper), QString());
         QCOMPARE(SavedAtExit(a.keeper), QString());
@@ -163,7 +190,7 @@ class StatisticsKeeperTest : public QObject {
         a.FirstGoesOut();
         a.SecondBusts();
         a.FirstGoesOut();
-        QCOMPARE(OnDisk().at("あなた").turns, 1);
+        QTRY_COMPARE(Turns(OnDisk(), "あなた"), 1);
         QLockFile held(StatisticsFile::DefaultPath() + ".lock");
         QVERIFY(held.tryLock(0));
         QTimer::singleShot(300, [&held] { held.unlock(); });
@@ -183,7 +210,7 @@ class StatisticsKeeperTest : public QObject {
         QCOMPARE(said, QString());
         if (reset) {
             QCOMPARE(OnDisk(), StatisticsTable{});
-            QVERIFY(a.keeper.Table().empty());
+            QTRY_VERIFY(a.keeper.Table().empty());
         } else {
             QCOMPARE(OnDisk().at("あなた").turns, 2);
         }
@@ -196,6 +223,7 @@ class StatisticsKeeperTest : public QObject {
         a.FirstGoesOut();
         a.SecondBusts();
         a.FirstGoesOut();
+        QTRY_COMPARE(Turns(OnDisk(), "あなた"), 1);
         QLockFile held(StatisticsFile::DefaultPath() + ".lock");
         QVERIFY(held.tryLock(0));
         QElapsedTimer waited;
@@ -204,6 +232,56 @@ class StatisticsKeeperTest : public QObject {
         QVERIFY(waited.elapsed() >= 900);
         QVERIFY2(said.contains("使い続けている"), qPrintable(said));
         QCOMPARE(OnDisk().at("あなた").turns, 1);
+    }
+
+    // Another game's process holds the lock while rounds end here: the
+    // window's thread goes on (a timer of its own keeps its pace), and a
+    // round that ends while the first save still waits joins it. Both land
+    // once the lock is let go, each once, and the table shows each once
+    // meanwhile.
+    void roundsSavedWhileTheLockIsHeld() {
+        Table a("あなた", "並野凡太");
+        a.FirstGoesOut();
+        a.SecondBusts();
+        QTRY_COMPARE(Turns(OnDisk(), "あなた"), 1);
+        const auto holder = HoldTheLock(1500);
+        QVERIFY(holder);
+        QElapsedTimer since;
+        since.start();
+        qint64 longestGap = 0;
+        qint64 lastTick = 0;
+        QTimer ticks;
+        ticks.setInterval(20);
+        connect(&ticks, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, since.elapsed() - lastTick);
+            lastTick = since.elapsed();
+        });
+        ticks.start();
+        a.FirstGoesOut();
+        a.SecondBusts();
+        QTest::qWait(200);
+        a.FirstGoesOut();
+        a.SecondBusts();
+        QCOMPARE(Turns(OnDisk(), "あなた"), 1);
+        QCOMPARE(Turns(a.keeper.Table(), "あなた"), 3);
+        QCOMPARE(a.keeper.Table().at("あなた").rounds, 3);
+        QTRY_COMPARE_WITH_TIMEOUT(Turns(OnDisk(), "あなた"), 3, 10000);
+        // The holder ended on its own, after its whole time.
+        QVERIFY(holder->state() == QProcess::NotRunning || holder->waitForFinished(10000));
+        QCOMPARE(holder->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(holder->exitCode(), 0);
+        ticks.stop();
+        QVERIFY(lastTick >= 1000);
+        // Far below the time the lock was held; a loaded machine can delay
+        // a tick by a fair amount all the same.
+        QVERIFY2(longestGap < 700, qPrintable(QString::number(longestGap)));
+        const StatisticsTable disk = OnDisk();
+        QCOMPARE(disk.at("あなた").rounds, 3);
+        QCOMPARE(disk.at("あなた").games, 3);
+        QCOMPARE(disk.at("並野凡太").pokas, 3);
+        QTRY_COMPARE(a.keeper.Table(), disk);
+        QCOMPARE(SavedAtExit(a.keeper), QString());
+        QCOMPARE(OnDisk(), disk);
     }
 };
 
