@@ -594,8 +594,16 @@ void MAINFORM::ScoreHistoryCommand() {
 
 void MAINFORM::StatisticsCommand() {
     WhileHeld([this] {
-        SEISEKI::Open(
+        SEISEKI window(
             m_statistics.Table(), [this](auto done) { m_statistics.Reset(std::move(done)); }, this);
+        // The file is read on a thread of its own: a window opened before
+        // the first read has answered, or before another game's save has
+        // been heard of, shows the table once it has.
+        connect(&m_statistics, &StatisticsKeeper::Changed, &window, [this, &window] {
+            m_statistics.Table();
+            window.Refresh();
+        });
+        window.exec();
     });
 }
 

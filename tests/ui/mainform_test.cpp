@@ -56,6 +56,7 @@ class MainFormTest : public QObject, public testing::TableFixture {
     void aStatisticsFileThatCannotBeReadSaysWhy_data();
     void aStatisticsFileThatCannotBeReadSaysWhy();
     void theStatisticsFileIsReadOnceTheTableIsDrawn();
+    void statisticsOpenedBeforeTheFileIsReadShowItOnceItIs();
     void aResetWhileAnotherGameSaves_data();
     void aResetWhileAnotherGameSaves();
     void closingWhileAnotherGameSaves();
@@ -489,6 +490,37 @@ void MainFormTest::theStatisticsFileIsReadOnceTheTableIsDrawn() {
     QVERIFY2(answer.texts[0].contains("壊れていた"), qPrintable(answer.texts[0]));
     QCOMPARE(asides().size(), 1);
     QVERIFY(answer.texts[0].contains(asides()[0]));
+}
+
+// 成績 asked for at once, before the file's thread has answered its first
+// read: the window opens without waiting for it, and shows the names once
+// the answer is in.
+void MainFormTest::statisticsOpenedBeforeTheFileIsReadShowItOnceItIs() {
+    const QString path = StatisticsFile::DefaultPath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(FormatStatistics({{"前の名前", {}}, {"あなた", {}}}));
+    }
+    LoadSettings(m_settings);
+    m_preferences = std::make_unique<PreferencesFile>();
+    m_statistics = std::make_unique<StatisticsKeeper>(m_settings);
+    m_window = std::make_unique<MAINFORM>(m_settings, *m_random, m_sound, *m_steps, *m_preferences,
+                                          *m_statistics, TwoSeatValuesFromDataFiles());
+    int rows = -1;
+    testing::WhileModal<SEISEKI>(
+        [&] {
+            m_window->show();
+            m_window->StatisticsCommand();
+        },
+        [&](SEISEKI* window) {
+            auto* grid = window->findChild<QTableWidget*>("grdSEISEKI");
+            QTRY_COMPARE(grid->rowCount(), 2);
+            rows = grid->rowCount();
+            QVERIFY(window->findChild<QPushButton*>("cmdRESET")->isEnabled());
+        });
+    QCOMPARE(rows, 2);
 }
 
 void MainFormTest::aResetWhileAnotherGameSaves_data() {

@@ -255,7 +255,11 @@ void SEISEKI::Fill() {
     }
     m_grdSEISEKI->setSortingEnabled(sorting);
     m_lblNONE->setVisible(m_table.empty());
-    m_cmdRESET->setEnabled(!m_table.empty());
+    m_cmdRESET->setEnabled(!m_table.empty() && !m_resetting);
+}
+
+void SEISEKI::Refresh() {
+    Fill();
 }
 
 void SEISEKI::ResetClicked() {
@@ -269,6 +273,7 @@ void SEISEKI::ResetClicked() {
     if (ask.exec() != QMessageBox::Yes) return;
     if (!m_reset) return ResetDone();
     // Not twice while it waits.
+    m_resetting = true;
     m_cmdRESET->setEnabled(false);
     m_reset([window = QPointer<SEISEKI>(this)] {
         if (window) window->ResetDone();
@@ -276,6 +281,7 @@ void SEISEKI::ResetClicked() {
 }
 
 void SEISEKI::ResetDone() {
+    m_resetting = false;
     Fill();
     m_cmdCLOSE->setFocus();
 }

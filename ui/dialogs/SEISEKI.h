@@ -30,6 +30,11 @@ class SEISEKI : public QDialog {
     // The column heads, left to right.
     static QStringList ColumnHeads();
 
+    // Shows the table again, as it now stands: the statistics file is read
+    // away from the window, and what a look at it brings after the window
+    // opened belongs in it too.
+    void Refresh();
+
   private:
     void Fill();
     void FitToScreen();
@@ -39,6 +44,8 @@ class SEISEKI : public QDialog {
 
     const StatisticsTable& m_table;
     Reset m_reset;
+    // A reset asked and not yet done: not offered again meanwhile.
+    bool m_resetting = false;
     QTableWidget* m_grdSEISEKI = nullptr;
     QLabel* m_lblNONE = nullptr;
     QLabel* m_lblORDER = nullptr;
