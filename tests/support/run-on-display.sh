@@ -1,10 +1,10 @@
 #!/bin/sh
 # Runs a test program where it can open real windows:
 #
-#   run-on-display.sh [--openbox] [--screen WxH] [--accessibility] program [argument...]
+#   run-on-display.sh [--openbox] [--screen WxH] [--own-server] [--accessibility] program [argument...]
 #
 # On the session's display when there is one; without one, or with
-# --openbox or --screen, on an X server of its own (Xvfb, 1280x1024 at 24
+# --openbox, --screen or --own-server, on an X server of its own (Xvfb, 1280x1024 at 24
 # bits unless --screen gives another size), ended afterwards. Xvfb picks a
 # free display itself, so that any number of these can start at once. With --openbox, openbox manages the windows there:
 # titles as a window manager shows them and frames around windows only exist
@@ -15,11 +15,13 @@
 set -eu
 
 openbox=false
+own=false
 accessibility=false
 screen=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --openbox) openbox=true; shift ;;
+    --own-server) own=true; shift ;;
     --screen) screen="$2"; shift 2 ;;
     --accessibility) accessibility=true; shift ;;
     *) break ;;
@@ -38,7 +40,7 @@ run() {
   fi
 }
 
-if [ -n "${DISPLAY:-}" ] && ! $openbox && [ -z "$screen" ]; then
+if [ -n "${DISPLAY:-}" ] && ! $openbox && ! $own && [ -z "$screen" ]; then
   status=0
   run "$@" || status=$?
   exit "$status"
