@@ -1,7 +1,6 @@
 #include "PairedGain.h"
 
 #include <cmath>
-#include <thread>
 
 namespace koroda {
 
@@ -118,13 +117,7 @@ PairedGainResult PairedGain(const std::vector<SeatSetup>& seats, int seat, std::
             r.byPlace[mine.place[i]].Add(gain);
         }
     };
-    if (jobs == 1) {
-        play(0);
-    } else {
-        std::vector<std::jthread> threads;
-        threads.reserve(jobs);
-        for (unsigned job = 0; job < jobs; ++job) threads.emplace_back(play, job);
-    }
+    RunJobs(jobs, play);
 
     PairedGainResult result;
     result.byPlace.resize(seats.size());

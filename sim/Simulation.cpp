@@ -140,6 +140,13 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
     return result;
 }
 
+void RunJobs(unsigned jobs, const std::function<void(unsigned job)>& play) {
+    if (jobs == 1) return play(0);
+    std::vector<std::jthread> threads;
+    threads.reserve(jobs);
+    for (unsigned job = 0; job < jobs; ++job) threads.emplace_back(play, job);
+}
+
 std::uint64_t SeedOfJob(std::uint64_t seed, unsigned job) {
     if (job == 0) return seed;
     // SplitMix64's finaliser: neighbouring jobs get unrelated seeds.
@@ -190,13 +197,7 @@ SimResult PlayTables(const std::vector<SeatSetup>& seats, std::uint64_t seed, st
             tables[job].fault = "table " + std::to_string(job + 1) + ", " + tables[job].fault;
         }
     };
-    if (jobs == 1) {
-        play(0);
-    } else {
-        std::vector<std::jthread> threads;
-        threads.reserve(jobs);
-        for (unsigned job = 0; job < jobs; ++job) threads.emplace_back(play, job);
-    }
+    RunJobs(jobs, play);
 
     SimResult result;
     result.seats.resize(seats.size());

@@ -68,6 +68,10 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
 // itself, so that one job plays the table a single game always played.
 std::uint64_t SeedOfJob(std::uint64_t seed, unsigned job);
 
+// Runs play(0) .. play(jobs - 1), each on a thread of its own when there
+// are several, and returns once every one has.
+void RunJobs(unsigned jobs, const std::function<void(unsigned job)>& play);
+
 // Adds b's rounds to a's, as if one table had played them all: counts and
 // totals add up, the means and spreads of the points combine exactly.
 void Merge(SimResult& a, const SimResult& b);
