@@ -263,6 +263,7 @@ void MAINFORM::BuildControls() {
     m_cmdYAMETORI->setGeometry(TwipsRect(1200, 5520, 1335, 495));
     m_cmdYAMETORI->setEnabled(false);
     connect(m_cmdYAMETORI, &QPushButton::clicked, this, [this] { m_game->ClickStop(); });
+    m_cmdYAMETORI->setToolTip(QStringLiteral("やめて取る（キー S）"));
 
     // The seats in a two-by-two grid: name box, history list, game total.
     const int lefts[2] = {5520, 7200};
@@ -305,8 +306,18 @@ void MAINFORM::BuildControls() {
         auto* enter = new QShortcut(QKeySequence(key), this);
         connect(enter, &QShortcut::activated, this, &MAINFORM::PressEnter);
     }
+    // S stops and banks whenever "やめて取る" may be pressed: stopping needs
+    // neither the mouse nor Tab.
+    auto* stop = new QShortcut(QKeySequence(Qt::Key_S), this);
+    connect(stop, &QShortcut::activated, this, [this] {
+        if (m_cmdYAMETORI->isEnabled()) m_cmdYAMETORI->click();
+    });
+    // Ctrl+Q ends the game as the close box does; the menu entry keeps the
+    // look the rules give it.
+    auto* end = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(end, &QShortcut::activated, this, &QWidget::close);
     // Esc closes the strategy board while it is open; it does nothing else
-    // on the table.
+    // on the table, and a hint on show stays.
     m_closeBoard = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_closeBoard->setEnabled(false);
     connect(m_closeBoard, &QShortcut::activated, this, [this] { StrategyBoardCommand(false); });
@@ -617,7 +628,6 @@ void MAINFORM::CheatCommand() {
 }
 
 void MAINFORM::StrategyBoardCommand(bool open) {
-    m_hint->Clear();
     OpenStrategyBoard(open);
     if (!m_preferences.SaveStrategyBoardOpen(open)) {
         controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
