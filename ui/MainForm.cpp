@@ -463,6 +463,8 @@ void MAINFORM::SetSeatText(SeatText element, int seat, const std::string& text) 
     switch (element) {
         case SeatText::Name:
             m_text[seat - 1]->setText(Q(text));
+            // A name longer than its box shows its start, not its end.
+            m_text[seat - 1]->setCursorPosition(0);
             break;
         case SeatText::Total:
             SetSpokenText(m_lblSOUKEI[seat - 1], Q(text));

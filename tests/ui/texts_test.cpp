@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTextDocument>
@@ -171,7 +172,7 @@ void TextsTest::everyTextOfPlayIsShownWholeInItsLabel() {
 void TextsTest::namesAreShownAsTyped() {
     Settings s = Settings::Defaults();
     s.PlayerCount = 4;
-    s.PlayerName = {"", "<b>A</b>", "<img src=x>", "<i>C</i>&amp;", "<font color=red>D"};
+    s.PlayerName = {"", "<b>A</b>", "<img src=x>", "<i>太郎</i> & Co_ggg", "<font color=red>D"};
     s.PlayKind = {0, 0, 0, 0, 0};
     WriteSettingsFile(FormatSettings(s));
     MAINFORM& w = Window();
@@ -180,8 +181,13 @@ void TextsTest::namesAreShownAsTyped() {
     QVERIFY(PlayUntil([&] { return message1->text() == "<b>A</b>の番です"; }));
     QVERIFY(ShowsTheCharacters(message1));
     auto* order = Find<QLabel>("lblJUNBAN");
-    QCOMPARE(order->text(), QString("<b>A</b>，<img src=x>，<i>C</i>&amp;，<font color=red>D"));
+    QCOMPARE(order->text(),
+             QString("<b>A</b>，<img src=x>，<i>太郎</i> & Co_ggg，<font color=red>D"));
     QVERIFY(ShowsTheCharacters(order));
+    // A name longer than its box is shown from its start.
+    auto* nameBox = Find<QLineEdit>("Text3");
+    QVERIFY(nameBox->fontMetrics().horizontalAdvance(nameBox->text()) > nameBox->width());
+    QCOMPARE(nameBox->cursorPosition(), 0);
     for (int i = 0; i < 4; ++i) {
         auto* head = w.scoreHistory()->findChild<QLabel*>(QStringLiteral("lblNAME_%1").arg(i));
         QVERIFY(head->text().startsWith(Q(s.PlayerName[i + 1]).left(11)));
