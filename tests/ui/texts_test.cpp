@@ -3,11 +3,15 @@
 // never as markup, in every label, heading and message box.
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QShortcut>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -217,28 +221,40 @@ void TextsTest::namesAreShownAsTyped() {
     QVERIFY(plain);
 }
 
+// The help lists every key of the table in one table, each with what it
+// does: Enter presses the focused button, or else "サイ振る"; the keys 1 to
+// 6 take the die at that place; S stops.
 void TextsTest::helpTellsTheKeysAsTheyWork() {
-    // Enter presses the focused button, or else "サイ振る"; the keys 1 to 6
-    // take the die at that place.
     const QString path = QFINDTESTDATA("../../assets/KORODA.HLP");
     QVERIFY(!path.isEmpty());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QTextDocument help;
-    help.setHtml(QString::fromUtf8(file.readAll()));
-    const QStringList lines = help.toPlainText().split(QLatin1Char('\n'));
-    const auto lineAbout = [&](const QString& key) {
-        for (const QString& line : lines) {
-            if (line.trimmed().startsWith(key + QStringLiteral("："))) return line;
-        }
-        return QString();
-    };
-    const QString enter = lineAbout(QStringLiteral("Enter"));
-    QVERIFY2(enter.contains(QStringLiteral("フォーカスのある）ボタンを押します")) &&
-                 enter.contains(QStringLiteral("「サイ振る」")),
-             qPrintable(enter));
-    QVERIFY2(lineAbout(QStringLiteral("1～6")).contains(QStringLiteral("サイコロを取ります")),
-             qPrintable(lineAbout(QStringLiteral("1～6"))));
+    const QString help = QString::fromUtf8(file.readAll());
+    QCOMPARE(help.count(QStringLiteral("<th>キー</th>")), 1);
+    const qsizetype at = help.indexOf(QStringLiteral("<th>キー</th>"));
+    const QString table = help.mid(at, help.indexOf(QStringLiteral("</table>"), at) - at);
+    QMap<QString, QString> rows;
+    static const QRegularExpression row(QStringLiteral("<tr><td>(.*?)</td><td>(.*?)</td></tr>"));
+    for (const QRegularExpressionMatch& m : row.globalMatch(table))
+        rows[m.captured(1)] = m.captured(2);
+
+    MAINFORM& w = Window();
+    QList<QKeySequence> keys;
+    for (QAction* action : w.findChildren<QAction*>()) {
+        if (!action->shortcut().isEmpty()) keys << action->shortcut();
+    }
+    for (QShortcut* shortcut : w.findChildren<QShortcut*>()) keys << shortcut->key();
+    for (const QKeySequence& key : keys) {
+        QString name = key.toString(QKeySequence::PortableText);
+        if (name == "Return" || name == "Enter") name = "Enter";
+        if (name.size() == 1 && name[0] >= '1' && name[0] <= '6') name = "1～6";
+        QVERIFY2(rows.contains(name), qPrintable(name + " is not in the help's key table"));
+    }
+    QVERIFY2(rows["Enter"].contains(QStringLiteral("フォーカスのある）ボタンを押します")) &&
+                 rows["Enter"].contains(QStringLiteral("「サイ振る」")),
+             qPrintable(rows["Enter"]));
+    QVERIFY(rows["1～6"].contains(QStringLiteral("サイコロを取ります")));
+    QVERIFY(rows["S"].contains(QStringLiteral("「やめて取る」")));
 }
 
 QTEST_MAIN(TextsTest)
