@@ -721,6 +721,9 @@ void MAINFORM::closeEvent(QCloseEvent* event) {
     // Closing by any route ends the program at once, also in the middle of a
     // turn: nothing of the chain of play may run after this.
     CancelPending();
+    // A window of its own, the board would outlive the table on the screen;
+    // it opens again at the next start as the preferences keep it.
+    if (m_sakusen) m_sakusen->hide();
     bool marksSaved = true;
     if (const SaveResult saved = SaveSettingsFiles(&marksSaved); !saved) {
         controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,

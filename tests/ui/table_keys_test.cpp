@@ -69,13 +69,17 @@ void TableKeysTest::sStopsWheneverTheButtonMay() {
     QCOMPARE(w.game().State().RoundScore[1], std::int32_t(650));
 }
 
-// Ctrl+Q closes the table, which writes KORODA.INI as the close box does.
+// Ctrl+Q closes the table, which writes KORODA.INI as the close box does,
+// and the strategy board with it.
 void TableKeysTest::ctrlQEndsAsTheCloseBoxDoes() {
     MAINFORM& w = Window();
     QVERIFY(!QFile::exists("KORODA.INI"));
-    QVERIFY(w.isVisible());
+    Find<QAction>("mnuSAKUSEN")->trigger();
+    QVERIFY(w.StrategyBoardOpen());
     Press(Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!w.isVisible());
+    // The board's window goes with the table's.
+    QVERIFY(!w.strategyBoard()->isVisible());
     QVERIFY(QFile::exists("KORODA.INI"));
 }
 
