@@ -154,6 +154,10 @@ void HintTest::marksTheDiceAndGoesAtTheNextAction() {
                      qPrintable(QString("%1 covers %2").arg(part, play)));
         }
     }
+    if (!qEnvironmentVariableIsEmpty("KORODA_SCREENSHOTS")) {
+        w.grab().save(qEnvironmentVariable("KORODA_SCREENSHOTS") + "/hint-" +
+                      QFontInfo(Find<QLabel>("lblHINT")->font()).family() + ".png");
+    }
     // Each worth beside the button that chooses it, the mark under its die.
     QVERIFY(Find<QWidget>("lblHINTFURU")->geometry().center().y() ==
             Find<QWidget>("cmdSAIFURU")->geometry().center().y());
