@@ -1,6 +1,7 @@
 #include "StrategyBoard.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
@@ -236,6 +237,11 @@ void SAKUSEN::RefreshSoon() {
 void SAKUSEN::showEvent(QShowEvent* event) {
     QFrame::showEvent(event);
     Refresh();
+}
+
+void SAKUSEN::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    emit closeRequested();
 }
 
 void SAKUSEN::Refresh() {

@@ -53,6 +53,9 @@ class SAKUSEN : public QFrame, public GameEvents {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // The frame's close box closes it as its button does, so that the menu
+    // and the kept choice follow.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     // A computer's decision on one throw: the throw as it was judged, and

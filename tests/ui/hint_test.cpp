@@ -22,7 +22,7 @@
 using namespace koroda;
 
 namespace {
-const char* const kHintParts[] = {"lblHINT",     "lblHINTTANI", "lblHINTFURU", "lblHINTYAME",
+const char* const kHintParts[] = {"lblHINT",      "lblHINTTANI", "lblHINTFURU", "lblHINTYAME",
                                   "lblHINTRIYUU", "picHINT_0",   "picHINT_1",   "picHINT_2",
                                   "picHINT_3",    "picHINT_4",   "picHINT_5"};
 // What the hint may never cover: the play and every text of the table.

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "Fonts.h"
 #include "SEISEKI.h"
@@ -17,24 +18,31 @@ using namespace koroda;
 
 namespace {
 
-// Presses `key` where the keyboard is in the next message box, and notes
-// whether いいえ stood left of はい.
-void PressInNextBox(Qt::Key key, bool* noFirst) {
+// What the next message box showed and did with a key.
+struct Answered {
+    bool noFirst = false;      // いいえ stood left of はい
+    bool yesHadFocus = false;  // the keyboard was on はい
+};
+
+// Presses `key` where the keyboard is in the next message box, once the box
+// has put it somewhere; a box that never does, or that the key leaves open,
+// is closed all the same, so that the test fails rather than hangs.
+void PressInNextBox(Qt::Key key, Answered* answered) {
     auto* poll = new QTimer;
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, key, noFirst] {
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, key, answered, ticks] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) return;
+        QWidget* focused = box->focusWidget();
+        if (!focused && ++*ticks < 500) return;
         poll->stop();
         poll->deleteLater();
         QAbstractButton* yes = box->button(QMessageBox::Yes);
         QAbstractButton* no = box->button(QMessageBox::No);
-        *noFirst = no->mapTo(box, QPoint()).x() < yes->mapTo(box, QPoint()).x();
-        QWidget* focused = QApplication::focusWidget();
-        QVERIFY(focused);
-        QCOMPARE(focused, static_cast<QWidget*>(yes));
-        QTest::keyClick(focused, key);
-        // If the key answered nothing, the test fails rather than hangs.
+        answered->noFirst = no->mapTo(box, QPoint()).x() < yes->mapTo(box, QPoint()).x();
+        answered->yesHadFocus = focused == yes;
+        if (focused) QTest::keyClick(focused, key);
         if (box->isVisible()) box->done(-1);
     });
     poll->start();
@@ -64,11 +72,12 @@ class QuestionsTest : public QObject, public testing::TableFixture {
         const bool gnome = qgetenv("XDG_CURRENT_DESKTOP") == "GNOME";
         MAINFORM& w = Window();
 
-        bool noFirst = false;
-        PressInNextBox(Qt::Key(key), &noFirst);
+        Answered prompt;
+        PressInNextBox(Qt::Key(key), &prompt);
         QCOMPARE(w.AskYesNo("もう一回戦しますか？", "第 1回戦終了"), yes);
+        QVERIFY(prompt.yesHadFocus);
         // The setting is heard: otherwise this run proves nothing new.
-        if (gnome) QVERIFY(noFirst);
+        if (gnome) QVERIFY(prompt.noFirst);
 
         int resets = 0;
         StatisticsTable table{{"あなた", {}}};
@@ -81,10 +90,12 @@ class QuestionsTest : public QObject, public testing::TableFixture {
             &w);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        PressInNextBox(Qt::Key(key), &noFirst);
+        Answered reset;
+        PressInNextBox(Qt::Key(key), &reset);
         window.findChild<QPushButton*>("cmdRESET")->click();
         QCOMPARE(resets, yes ? 1 : 0);
-        if (gnome) QVERIFY(noFirst);
+        QVERIFY(reset.yesHadFocus);
+        if (gnome) QVERIFY(reset.noFirst);
     }
 };
 

@@ -132,6 +132,15 @@ void StrategyBoardTest::opensBesideTheTableAndClosesByEsc() {
     QTest::mouseClick(board->findChild<QPushButton*>("cmdTOJIRU"), Qt::LeftButton);
     QVERIFY(!board->isVisible());
     QVERIFY(!MenuEntry()->isChecked());
+    // So does the close box of its frame, and the choice is kept.
+    QCOMPARE(OpenBoard(), board);
+    board->close();
+    QVERIFY(!board->isVisible());
+    QVERIFY(!MenuEntry()->isChecked());
+    QCOMPARE(QSettings(PreferencesFile::DefaultPath(), QSettings::IniFormat)
+                 .value("strategyBoard/open")
+                 .toString(),
+             QString("false"));
     QCOMPARE(w.size(), closed);
     QCOMPARE(QApplication::focusWidget(), focused);
 }
