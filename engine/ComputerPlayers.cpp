@@ -148,6 +148,12 @@ void Game::SetSeatPolicy(int seat, SeatPolicy* policy) {
     if (seat >= 1 && seat <= kSeats) policies_[static_cast<std::size_t>(seat)] = policy;
 }
 
+const SeatPolicy* Game::SeatPolicyOf(int seat) const {
+    if (seat < 1 || seat > kSeats || settings_.PlayKind[static_cast<std::size_t>(seat)] == Manual)
+        return nullptr;
+    return policies_[static_cast<std::size_t>(seat)];
+}
+
 void Game::PolicyTake() {
     Later<&Game::PolicyMoveAfterPause>(state_.CurrentPlayer, kTakeMinimumPause);
 }

@@ -57,6 +57,9 @@ class Game {
     // policy must outlive the game or be removed first. A person's seat
     // ignores it.
     void SetSeatPolicy(int seat, SeatPolicy* policy);
+    // The policy a computer seat plays by, or nullptr where its temperament
+    // plays it (and for a person's seat).
+    const SeatPolicy* SeatPolicyOf(int seat) const;
 
     // Headless play: the game keeps its pending step itself instead of
     // asking the board to run it, and RunNextStep runs it; a pause or the

@@ -18,6 +18,10 @@ QString PointsText(double points) {
     return head + QStringLiteral(".%1点").arg(std::llabs(cents) % 100, 2, 10, QLatin1Char('0'));
 }
 
+QString WholePointsText(double points) {
+    return QString::fromStdString(NumText(std::llround(points))) + QStringLiteral("点");
+}
+
 QString ChanceText(double chance) {
     const double percent = 100 * chance;
     // Below 0.005 % two decimals would round to 0.00 %: a chance that is

@@ -10,6 +10,8 @@ namespace koroda {
 
 // A number of points with two decimals, its whole part through NumText.
 QString PointsText(double points);
+// A number of points in whole points, as the table shows every score.
+QString WholePointsText(double points);
 // A chance as a percentage with two decimals; one too small to show as
 // 0.01% is shown as below it, never as 0.00%.
 QString ChanceText(double chance);

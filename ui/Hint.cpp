@@ -17,14 +17,17 @@ namespace {
 // Where the hint goes, in twips as the table is laid out: the marks in the
 // strip between the thrown dice and the throw's message, the line between
 // that message and the subtotal, the worths to the left of the two buttons
-// under what they count (期待値, points of the turn, or 勝ち点, settlement
-// points of the round).
+// under a line that says what they count (期待値, points of the turn, or
+// 勝ち点, the round's expected settlement), and under the stop button why
+// stopping banks nothing yet. The strips between texts of the table are
+// placed again below those texts as the font draws them (Show).
 constexpr int kMarkTop = 3030;
 constexpr int kMarkHeight = 195;
 constexpr QRect kLine{600, 3645, 4860, 375};
-constexpr QRect kUnit{60, 4515, 1080, 270};
+constexpr QRect kUnit{60, 4485, 3000, 300};
 constexpr QRect kThrowWorth{60, 4800, 1080, 495};
 constexpr QRect kStopWorth{60, 5520, 1080, 495};
+constexpr QRect kWhyNot{60, 6045, 3000, 390};
 
 const QColor kHintBackground(200, 230, 255);
 const QColor kMarkColour(200, 0, 0);
@@ -83,10 +86,13 @@ Hint::Hint(const Game& game, const Settings& settings, const Board& board,
       m_game(game),
       m_settings(settings),
       m_board(board),
-      m_meijin(std::move(twoSeats)) {
+      m_meijin(std::move(twoSeats)),
+      m_table(table) {
     m_lblHINT = HintLabel(table, "lblHINT", kLine, "ヒント", Qt::AlignLeft | Qt::AlignVCenter);
     m_lblHINTTANI =
-        HintLabel(table, "lblHINTTANI", kUnit, "ヒントの数字", Qt::AlignRight | Qt::AlignBottom, 9);
+        HintLabel(table, "lblHINTTANI", kUnit, "ヒントの数字", Qt::AlignLeft | Qt::AlignBottom, 9);
+    m_lblHINTRIYUU = HintLabel(table, "lblHINTRIYUU", kWhyNot, "ヒント：やめて取れない理由",
+                               Qt::AlignLeft | Qt::AlignTop, 9);
     m_lblHINTFURU = HintLabel(table, "lblHINTFURU", kThrowWorth, "ヒント：振り続けると",
                               Qt::AlignRight | Qt::AlignVCenter);
     m_lblHINTYAME = HintLabel(table, "lblHINTYAME", kStopWorth, "ヒント：やめて取ると",
@@ -138,18 +144,25 @@ void Hint::Show() {
     }
 
     const QString heading = forRound ? QStringLiteral("ヒント（回戦）") : QStringLiteral("ヒント");
+    // In whole points, as the table shows every score: the values carry no
+    // second decimal a player could act on.
     Say(m_lblHINT, heading,
         heading + QStringLiteral("：") + MoveText(*table, best.stop, best.take));
     Say(m_lblHINTFURU, QStringLiteral("ヒント：振り続けると"),
-        on ? PointsText(worth(*on)) : QString());
+        on ? WholePointsText(worth(*on)) : QString());
     Say(m_lblHINTYAME, QStringLiteral("ヒント：やめて取ると"),
-        stop ? PointsText(worth(*stop)) : QStringLiteral("500点未満"));
+        stop ? WholePointsText(worth(*stop)) : QStringLiteral("500点未満"));
     Say(m_lblHINTTANI, QStringLiteral("ヒントの数字"),
-        forRound ? QStringLiteral("勝ち点") : QStringLiteral("期待値"));
+        forRound ? QStringLiteral("勝ち点：この回戦の精算の見込み")
+                 : QStringLiteral("期待値：この手番で得る点の見込み"));
+    Say(m_lblHINTRIYUU, QStringLiteral("ヒント：やめて取れない理由"),
+        QStringLiteral("最初に取るには500点以上が必要"));
+    PlaceBelowTheTexts();
     m_lblHINT->show();
     m_lblHINTTANI->show();
     m_lblHINTFURU->setVisible(on != nullptr);
     m_lblHINTYAME->show();
+    m_lblHINTRIYUU->setVisible(stop == nullptr);
     if (!best.stop) {
         const DiceTake take = TakeOf(s.DieValue, s.DiceToRoll, best.take, DiceOnTable());
         std::uint8_t positions = 0;
@@ -161,9 +174,36 @@ void Hint::Show() {
     m_showing = true;
 }
 
+// Fonts differ in how low they draw a line, and the table's labels grow
+// downwards to hold their characters (Noto CJK reaches lower than the IPA
+// fonts): a strip between two texts of the table starts below the one
+// above it as it is drawn, and ends above the one below, so that it covers
+// no text with any font.
+void Hint::PlaceBelowTheTexts() {
+    const auto bottomOf = [this](const char* name) {
+        const QWidget* w = m_table->findChild<QWidget*>(QLatin1String(name));
+        return w ? w->geometry().bottom() + 1 : 0;
+    };
+    const auto topOf = [this](const char* name, int otherwise) {
+        const QWidget* w = m_table->findChild<QWidget*>(QLatin1String(name));
+        return w ? w->geometry().top() : otherwise;
+    };
+    const auto place = [](controls::Label* part, const QRect& twips, int top, int bottom) {
+        const QRect r = TwipsRect(twips.x(), twips.y(), twips.width(), twips.height());
+        top = std::max(r.top(), top);
+        bottom = std::min(r.bottom() + 1, bottom);
+        part->setGeometry(r.x(), top, r.width(), std::max(1, bottom - top));
+    };
+    place(m_lblHINT, kLine, bottomOf("lblMESSAGE3"), topOf("Label1", Px(4080)));
+    place(m_lblHINTTANI, kUnit, std::max(bottomOf("Label1"), bottomOf("lblSYOUKEI")),
+          topOf("cmdSAIFURU", Px(4800)));
+    place(m_lblHINTRIYUU, kWhyNot, bottomOf("cmdYAMETORI") + 1, m_table->height());
+}
+
 void Hint::Clear() {
     m_showing = false;
-    for (controls::Label* part : {m_lblHINT, m_lblHINTTANI, m_lblHINTFURU, m_lblHINTYAME}) {
+    for (controls::Label* part :
+         {m_lblHINT, m_lblHINTTANI, m_lblHINTFURU, m_lblHINTYAME, m_lblHINTRIYUU}) {
         part->hide();
     }
     for (QWidget* mark : m_marks) mark->hide();

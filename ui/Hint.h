@@ -1,14 +1,16 @@
 #pragma once
 // The hint (ヒント): asked while a person chooses on a scoring throw, it
 // shows on the table itself what 名人 would do: a mark under each die it
-// would take, a line saying whether it throws on or stops, and beside each
-// of the two play buttons what that choice is worth. Where the round
-// changes the advice (a seat has gone out, or a table of two with fair
-// dice) it plays and counts for the round, in settlement points; anywhere
-// else for the turn, in points. It stays until the game moves on (a die
-// taken, a throw, a stop, a new turn) or a menu command runs, and it is
-// never asked for: unasked, nothing of it is on the table. Nothing of it
-// takes the keyboard or a click, and it covers nothing of the play.
+// would take, a line saying whether it throws on or stops, beside each of
+// the two play buttons what that choice is worth with a line saying what
+// the figures are, and why stopping banks nothing where it does not yet.
+// Where the round changes the advice (a seat has gone out, or a table of
+// two with fair dice) it plays and counts for the round, in settlement
+// points; anywhere else for the turn, in points. It stays until the game
+// moves on (a die taken, a throw, a stop, a new turn) or a menu command
+// runs, and it is never asked for: unasked, nothing of it is on the table.
+// Nothing of it takes the keyboard or a click, and it covers no text of
+// the table with any font.
 
 #include <QObject>
 #include <array>
@@ -62,11 +64,13 @@ class Hint : public QObject, public GameEvents {
   private:
     void Moved();
     std::uint8_t DiceOnTable() const;
+    void PlaceBelowTheTexts();
 
     const Game& m_game;
     const Settings& m_settings;
     const Board& m_board;
     RoundExpertPolicy m_meijin;
+    QWidget* m_table;
     bool m_showing = false;
     bool m_mayAsk = false;
 
@@ -74,6 +78,7 @@ class Hint : public QObject, public GameEvents {
     controls::Label* m_lblHINTTANI = nullptr;
     controls::Label* m_lblHINTFURU = nullptr;
     controls::Label* m_lblHINTYAME = nullptr;
+    controls::Label* m_lblHINTRIYUU = nullptr;
     std::array<QWidget*, 6> m_marks{};
 };
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <utility>
 
 #include "About.h"
@@ -156,10 +157,9 @@ MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, StepT
 
     // The client area keeps its size; a larger window only shows more table.
     resize(ClientSize().width(), ClientSize().height() + menuBar()->sizeHint().height());
-    // Open again if it was open when the table last closed, before the
-    // table centres itself with it.
-    if (m_preferences.StrategyBoardOpen()) OpenStrategyBoard(true);
     CentreOnScreen(this);
+    m_openBoardAtStart = m_preferences.StrategyBoardOpen();
+    m_mnuSAKUSEN->setChecked(m_openBoardAtStart);
     m_statistics.Follow(*m_game, this);
     m_mnuSOUND->setChecked(m_settings.SoundOn == kTrue);
     m_game->ClearTurnDisplay();
@@ -263,6 +263,7 @@ void MAINFORM::BuildControls() {
     m_cmdYAMETORI->setGeometry(TwipsRect(1200, 5520, 1335, 495));
     m_cmdYAMETORI->setEnabled(false);
     connect(m_cmdYAMETORI, &QPushButton::clicked, this, [this] { m_game->ClickStop(); });
+    m_cmdYAMETORI->setToolTip(QStringLiteral("やめて取る（キー S）"));
 
     // The seats in a two-by-two grid: name box, history list, game total.
     const int lefts[2] = {5520, 7200};
@@ -305,8 +306,18 @@ void MAINFORM::BuildControls() {
         auto* enter = new QShortcut(QKeySequence(key), this);
         connect(enter, &QShortcut::activated, this, &MAINFORM::PressEnter);
     }
+    // S stops and banks whenever "やめて取る" may be pressed: stopping needs
+    // neither the mouse nor Tab.
+    auto* stop = new QShortcut(QKeySequence(Qt::Key_S), this);
+    connect(stop, &QShortcut::activated, this, [this] {
+        if (m_cmdYAMETORI->isEnabled()) m_cmdYAMETORI->click();
+    });
+    // Ctrl+Q ends the game as the close box does; the menu entry keeps the
+    // look the rules give it.
+    auto* end = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(end, &QShortcut::activated, this, &QWidget::close);
     // Esc closes the strategy board while it is open; it does nothing else
-    // on the table.
+    // on the table, and a hint on show stays.
     m_closeBoard = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_closeBoard->setEnabled(false);
     connect(m_closeBoard, &QShortcut::activated, this, [this] { StrategyBoardCommand(false); });
@@ -452,6 +463,8 @@ void MAINFORM::SetSeatText(SeatText element, int seat, const std::string& text) 
     switch (element) {
         case SeatText::Name:
             m_text[seat - 1]->setText(Q(text));
+            // A name longer than its box shows its start, not its end.
+            m_text[seat - 1]->setCursorPosition(0);
             break;
         case SeatText::Total:
             SetSpokenText(m_lblSOUKEI[seat - 1], Q(text));
@@ -617,7 +630,6 @@ void MAINFORM::CheatCommand() {
 }
 
 void MAINFORM::StrategyBoardCommand(bool open) {
-    m_hint->Clear();
     OpenStrategyBoard(open);
     if (!m_preferences.SaveStrategyBoardOpen(open)) {
         controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
@@ -625,38 +637,53 @@ void MAINFORM::StrategyBoardCommand(bool open) {
     }
 }
 
-// The board is a panel joined to the table below its play area, so that on
-// any screen, under any window manager or compositor, it can cover nothing
-// of the play and the table keeps the keyboard. The window grows by the
-// panel's height and shrinks back by it; the table above stays as it is.
+// The board is a tool window of its own, placed under the table's frame
+// where it fits (else above it, else where it least covers the table), so
+// that the table never moves: a resting pointer stays on the control it
+// rests on, whether the board opens or closes. It takes no focus: the table
+// keeps the keyboard.
 void MAINFORM::OpenStrategyBoard(bool open) {
     m_mnuSAKUSEN->setChecked(open);
     if (!m_sakusen) {
         if (!open) return;
         // Made at its first opening and kept for the run.
-        m_sakusen = new SAKUSEN(*m_game, m_settings, m_twoSeats, m_client);
-        m_sakusen->move(0, ClientSize().height());
-        m_sakusen->hide();
+        m_sakusen = new SAKUSEN(*m_game, m_settings, m_twoSeats, this);
         m_game->AddListener(m_sakusen);
         connect(m_sakusen, &SAKUSEN::closeRequested, this, [this] { StrategyBoardCommand(false); });
     }
-    if (m_sakusen->isVisibleTo(m_client) == open) return;
-    const int panel = m_sakusen->height();
-    const QSize wanted = size() + QSize(0, open ? panel : -panel);
-    m_sakusen->setVisible(open);
     m_closeBoard->setEnabled(open);
-    m_client->setMinimumSize(ClientSize() + QSize(0, open ? panel : 0));
-    // The window's least size follows at once, not at the next layout pass,
-    // or shrinking back would stop at the old one.
-    if (layout()) layout()->activate();
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(wanted);
-    // Grown, the window is kept on the screen where the system lets a
-    // program place it.
-    if (open) KeepWithinScreen(this);
+    if (m_sakusen->isVisible() == open) return;
+    if (open) {
+        PlaceByTable(m_sakusen, this);
+        m_sakusen->show();
+    } else {
+        m_sakusen->hide();
+    }
+}
+
+void MAINFORM::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // The board goes with the table.
+    if (StrategyBoardOpen()) PlaceByTable(m_sakusen, this);
+}
+
+void MAINFORM::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (StrategyBoardOpen()) PlaceByTable(m_sakusen, this);
+}
+
+void MAINFORM::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Open again if it was open when the table last closed, once the table
+    // it is placed by is on the screen.
+    if (m_openBoardAtStart) {
+        m_openBoardAtStart = false;
+        QTimer::singleShot(0, this, [this] { OpenStrategyBoard(true); });
+    }
 }
 
 bool MAINFORM::StrategyBoardOpen() const {
-    return m_sakusen && m_sakusen->isVisibleTo(m_client);
+    return m_sakusen && m_sakusen->isVisible();
 }
 
 void MAINFORM::HelpCommand() {
@@ -694,6 +721,9 @@ void MAINFORM::closeEvent(QCloseEvent* event) {
     // Closing by any route ends the program at once, also in the middle of a
     // turn: nothing of the chain of play may run after this.
     CancelPending();
+    // A window of its own, the board would outlive the table on the screen;
+    // it opens again at the next start as the preferences keep it.
+    if (m_sakusen) m_sakusen->hide();
     bool marksSaved = true;
     if (const SaveResult saved = SaveSettingsFiles(&marksSaved); !saved) {
         controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,

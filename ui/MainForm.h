@@ -92,8 +92,9 @@ class MAINFORM : public QMainWindow, public Board {
     void StatisticsCommand();
     void SoundCommand();
     void CheatCommand();
-    // Opens or closes the strategy board below the table, and keeps the
-    // choice for the next start; it never holds the chain of play.
+    // Opens or closes the strategy board, a window of its own below the
+    // table, and keeps the choice for the next start; it never holds the
+    // chain of play.
     void StrategyBoardCommand(bool open);
     void HelpCommand();
     void AboutCommand();
@@ -103,6 +104,9 @@ class MAINFORM : public QMainWindow, public Board {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void BuildControls();
@@ -151,6 +155,7 @@ class MAINFORM : public QMainWindow, public Board {
     Hint* m_hint = nullptr;
     SAKUSEN* m_sakusen = nullptr;
     QShortcut* m_closeBoard = nullptr;
+    bool m_openBoardAtStart = false;
     SOTEN* m_soten = nullptr;
     QPointer<HelpViewer> m_help;
 };

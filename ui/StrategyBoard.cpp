@@ -1,6 +1,7 @@
 #include "StrategyBoard.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
@@ -16,18 +17,21 @@ namespace koroda {
 using controls::PlaceLabel;
 
 namespace {
-// The panel, in twips as the table is laid out: as wide as the table; a
-// heading row with the close button, then one row for each line of advice.
-constexpr int kWidth = 9345;
+// The board, in twips: wide and low, so that it fits under the table's
+// frame on a 768-high screen (about 145 pixels are left there). A heading
+// row, then two columns of short lines and one row across for the line of
+// the round; each line that does not fit its place is drawn narrower.
+constexpr int kWidth = 14700;
 constexpr int kMargin = 180;
+constexpr int kGap = 240;
 constexpr int kTop = 60;
-constexpr int kHeadingHeight = 360;
+constexpr int kHeadingHeight = 330;
 constexpr int kFirstLine = kTop + kHeadingHeight + 30;
 constexpr int kLinePitch = 285;
-constexpr int kLines = 8;
-constexpr int kRows = kLines;
+constexpr int kRows = 4;
 constexpr int kHeight = kFirstLine + kRows * kLinePitch + 60;
 constexpr int kButtonWidth = 1200;
+constexpr int kColumn = (kWidth - 2 * kMargin - kGap) / 2;
 
 // A heading for screen readers, kept on the label: they hear heading and text.
 const char* const kHeading = "korodaHeading";
@@ -40,22 +44,23 @@ QString Points(std::int64_t points) {
     return Q(NumText(points)) + QStringLiteral("点");
 }
 
-// What the expert does with a throw: "やめて取る", or the units it takes and
-// the dice it throws on.
+// What 定石 (the turn expert) does with a throw: "やめて取る", or the units
+// it takes and the dice it throws on.
 QString ExpertMoveText(const ThrowOnTable& table, const Advice& advice) {
     return MoveText(table, advice.stop, advice.take);
 }
 
-// Where playing for the round changes the advice: 名人's move and the turn
-// expert's, each with what it is worth for the round in settlement points.
+// Where playing for the round changes the advice: 名人's move and 定石's,
+// each with what it is worth for the round, the expected settlement points
+// in whole points as the table shows them.
 QString RoundLine(const ThrowOnTable& table, const RoundAdvice& advice) {
     if (!advice.Differs()) return {};
     const RoundChoice& round = advice.choices[advice.best];
     const RoundChoice& turn = advice.choices[advice.turnBest];
-    return QStringLiteral("回戦を考えると…") + MoveText(table, round.stop, round.take) +
-           QStringLiteral("（勝ち点") + PointsText(round.roundWorth) + QStringLiteral("）。") +
-           MoveText(table, turn.stop, turn.take) + QStringLiteral("と勝ち点") +
-           PointsText(turn.roundWorth);
+    return QStringLiteral("回戦を考えると…名人なら") + MoveText(table, round.stop, round.take) +
+           QStringLiteral("（勝ち点") + WholePointsText(round.roundWorth) +
+           QStringLiteral("）。定石どおり") + MoveText(table, turn.stop, turn.take) +
+           QStringLiteral("と勝ち点") + WholePointsText(turn.roundWorth);
 }
 
 bool SameMove(const RoundChoice& choice, bool stopped, const UnitsTaken& took) {
@@ -86,10 +91,15 @@ int SAKUSEN::PanelHeight() {
 
 SAKUSEN::SAKUSEN(const Game& game, const Settings& settings,
                  std::shared_ptr<TwoSeatTableSource> twoSeats, QWidget* parent)
-    : QFrame(parent), m_game(game), m_settings(settings), m_round(std::move(twoSeats)) {
+    : QFrame(parent, Qt::Tool | Qt::WindowDoesNotAcceptFocus),
+      m_game(game),
+      m_settings(settings),
+      m_round(std::move(twoSeats)) {
     setObjectName(QStringLiteral("SAKUSEN"));
+    setWindowTitle(QStringLiteral("作戦ボード"));
     setAccessibleName(QStringLiteral("作戦ボード"));
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    // Shown beside the table, it leaves the table active: the keys play on.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(Px(kWidth), PanelHeight());
     // The desktop's own colours, not the table's green: the board is no part
     // of the table the rules draw.
@@ -103,32 +113,32 @@ SAKUSEN::SAKUSEN(const Game& game, const Settings& settings,
 
     const QFont text = UiFont(kPGothic, 10.5);
     const QFont heading = UiFont(kPGothic, 10.5, true);
-    auto line = [&](const char* name, int row, const char* spoken) {
-        controls::Label* label = PlaceLabel(
-            this, QLatin1String(name),
-            TwipsRect(kMargin, kFirstLine + row * kLinePitch, kWidth - 2 * kMargin, kLinePitch),
-            text, QString());
+    // Column 0 or 1, or -1 for a line across the board.
+    auto line = [&](const char* name, int row, int column, const char* spoken) {
+        const int left = column == 1 ? kMargin + kColumn + kGap : kMargin;
+        const int width = column < 0 ? kWidth - 2 * kMargin : kColumn;
+        const QRect at =
+            row == 0 ? TwipsRect(left, kTop, width, kHeadingHeight)
+                     : TwipsRect(left, kFirstLine + (row - 1) * kLinePitch, width, kLinePitch);
+        controls::Label* label =
+            PlaceLabel(this, QLatin1String(name), at, row == 0 ? heading : text, QString());
         label->setProperty(kHeading, QString::fromUtf8(spoken));
         label->setAccessibleName(QString::fromUtf8(spoken));
         // Read, never selected: no text cursor, no focus.
         label->setTextInteractionFlags(Qt::NoTextInteraction);
         return label;
     };
-    m_lblTEBAN =
-        PlaceLabel(this, QStringLiteral("lblTEBAN"),
-                   TwipsRect(kMargin, kTop, kWidth - 3 * kMargin - kButtonWidth, kHeadingHeight),
-                   heading, QString());
-    m_lblTEBAN->setProperty(kHeading, QStringLiteral("手番"));
-    m_lblTEBAN->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_lblSAI = line("lblSAI", 0, "振るサイコロ");
-    m_lblPOKA = line("lblPOKA", 1, "点にならない確率");
-    m_lblYAME = line("lblYAME", 2, "やめて取ると");
-    m_lblFURU = line("lblFURU", 3, "振り続けると");
-    m_lblMEIJIN = line("lblMEIJIN", 4, "名人なら");
-    // What the round changes goes right under the expert's move for the turn.
-    m_lblSEISAN = line("lblSEISAN", 5, "回戦を考えると");
-    m_lblTE = line("lblTE", 6, "コンピュータの手");
-    m_lblKEKKA = line("lblKEKKA", 7, "直前の結果");
+    m_lblTEBAN = line("lblTEBAN", 0, 0, "手番");
+    m_lblKEKKA = line("lblKEKKA", 0, 1, "直前の結果");
+    m_lblKEKKA->resize(Px(kColumn - kButtonWidth - kMargin), m_lblKEKKA->height());
+    m_lblSAI = line("lblSAI", 1, 0, "振るサイコロ");
+    m_lblPOKA = line("lblPOKA", 1, 1, "点にならない確率");
+    m_lblYAME = line("lblYAME", 2, 0, "やめて取ると");
+    m_lblFURU = line("lblFURU", 2, 1, "振り続けると");
+    m_lblJOSEKI = line("lblJOSEKI", 3, 0, "定石なら");
+    m_lblTE = line("lblTE", 3, 1, "コンピュータの手");
+    // What the round changes, across the board under 定石's move.
+    m_lblSEISAN = line("lblSEISAN", 4, -1, "回戦を考えると");
 
     m_cmdTOJIRU = controls::Place<QPushButton>(
         this, QStringLiteral("cmdTOJIRU"),
@@ -229,6 +239,11 @@ void SAKUSEN::showEvent(QShowEvent* event) {
     Refresh();
 }
 
+void SAKUSEN::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    emit closeRequested();
+}
+
 void SAKUSEN::Refresh() {
     ShowResult();
     const GameState& s = m_game.State();
@@ -259,7 +274,7 @@ void SAKUSEN::Refresh() {
 void SAKUSEN::ShowNothingToAdvise(const QString& why) {
     Say(m_lblTEBAN, why);
     for (controls::Label* label :
-         {m_lblSAI, m_lblPOKA, m_lblYAME, m_lblFURU, m_lblMEIJIN, m_lblTE, m_lblSEISAN})
+         {m_lblSAI, m_lblPOKA, m_lblYAME, m_lblFURU, m_lblJOSEKI, m_lblTE, m_lblSEISAN})
         Say(label, QString());
 }
 
@@ -280,7 +295,7 @@ void SAKUSEN::ShowPersonsThrow(int seat) {
     Say(m_lblYAME, QStringLiteral("やめて取る：まだできません（振る番です）"));
     const double value = first ? values.Turn() : values.Throw(dice, s.TurnSubtotal);
     Say(m_lblFURU, QStringLiteral("振ったときの期待値：") + PointsText(value));
-    Say(m_lblMEIJIN, QStringLiteral("名人なら：サイコロを振る（期待値") + PointsText(value) +
+    Say(m_lblJOSEKI, QStringLiteral("定石なら：サイコロを振る（期待値") + PointsText(value) +
                          QStringLiteral("）"));
     Say(m_lblSEISAN, QString());
 }
@@ -315,7 +330,7 @@ void SAKUSEN::ShowPersonsChoice(int seat) {
     QString stop = QStringLiteral("やめて取る：") + Points(advice.banks);
     if (!advice.mayStop) stop += QStringLiteral("（500点未満なのでまだ取れません）");
     Say(m_lblYAME, stop);
-    Say(m_lblMEIJIN, QStringLiteral("名人なら：") + ExpertMoveText(*table, advice) +
+    Say(m_lblJOSEKI, QStringLiteral("定石なら：") + ExpertMoveText(*table, advice) +
                          QStringLiteral("（期待値") + PointsText(advice.value) +
                          QStringLiteral("）"));
     Say(m_lblSEISAN, RoundLine(*table, m_round.Consider(s, m_settings)));
@@ -353,18 +368,21 @@ void SAKUSEN::ShowComputersMove(int seat) {
                           : !m_decided->stopped && took.set == advice.take.set &&
                                 took.ones == advice.take.ones && took.fives == advice.take.fives;
     const RoundAdvice round = m_round.Consider(m_decided->judged, m_settings);
-    // A move that differs from the turn's best for the round's sake, as a
-    // 名人 seat's does.
+    // A move that differs from 定石's for the round's sake, as 名人's does.
     const bool forTheRound =
         !same && round.Differs() && SameMove(round.choices[round.best], m_decided->stopped, took);
+    // A 名人 seat is never compared with itself: its move for the round is
+    // said to be one.
+    const bool meijinSeat = m_game.SeatPolicyOf(seat) != nullptr;
     Say(m_lblTE, Q(m_settings.PlayerName[static_cast<std::size_t>(seat)]) +
                      QStringLiteral("の手：") + move + QStringLiteral("（期待値") +
                      PointsText(worth) + QStringLiteral("）") +
-                     (same          ? QStringLiteral("　名人と同じ")
-                      : forTheRound ? QStringLiteral("　回戦を考えた名人と同じ")
-                                    : QString()));
+                     (same                        ? QStringLiteral("　定石と同じ")
+                      : forTheRound && meijinSeat ? QStringLiteral("　回戦を考えた手")
+                      : forTheRound               ? QStringLiteral("　名人と同じ")
+                                                  : QString()));
     Say(m_lblSEISAN, RoundLine(*before, round));
-    Say(m_lblMEIJIN, QStringLiteral("名人なら：") + ExpertMoveText(*before, advice) +
+    Say(m_lblJOSEKI, QStringLiteral("定石なら：") + ExpertMoveText(*before, advice) +
                          QStringLiteral("（期待値") + PointsText(advice.value) +
                          QStringLiteral("）"));
 }
@@ -382,8 +400,8 @@ void SAKUSEN::ShowResult() {
     if (r.stop) {
         if (const std::optional<ThrowOnTable> table = TableOf(r.stop->judged)) {
             const Advice advice = ValuesAt(r.seat, r.stop->judged).Advise(*table);
-            text += advice.stop ? QStringLiteral("（名人も取ります）")
-                                : QStringLiteral("（名人なら") + ExpertMoveText(*table, advice) +
+            text += advice.stop ? QStringLiteral("（定石も取ります）")
+                                : QStringLiteral("（定石なら") + ExpertMoveText(*table, advice) +
                                       QStringLiteral("）");
         }
     }

@@ -1,12 +1,13 @@
 #pragma once
-// The strategy board (作戦ボード): a panel joined to the table below its play
-// area. It follows a person's turn as it happens and shows, at the seat's
-// cheat level, the chance that the next throw scores nothing, what stopping
-// now would bank, what throwing on is worth and what the expert would do
-// for the turn, and, where playing for the round changes that, what 名人
-// does instead and what each of the two is worth for the round; of a
-// computer's turn, what the seat did beside what the expert would have
-// done. It only listens and reads: it never calls into the game, never
+// The strategy board (作戦ボード): a tool window of the table's, placed by
+// the table below its frame (CentreOnScreen.h). It follows a person's turn
+// as it happens and shows, at the seat's cheat level, the chance that the
+// next throw scores nothing, what stopping now would bank, what throwing on
+// is worth and what 定石 (the turn expert) would do, and, where playing for
+// the round changes that, what 名人 (the round expert, as the hint and an
+// AUTO-名人 seat play) does instead and what each of the two is worth for
+// the round; of a computer's turn, what the seat did beside what 定石 would
+// have done. It only listens and reads: it never calls into the game, never
 // takes the keyboard, and the chain of play never waits for it.
 
 #include <QFrame>
@@ -33,7 +34,7 @@ class SAKUSEN : public QFrame, public GameEvents {
     SAKUSEN(const Game& game, const Settings& settings,
             std::shared_ptr<TwoSeatTableSource> twoSeats = nullptr, QWidget* parent = nullptr);
 
-    // The panel's height in pixels: its heading and its lines of advice.
+    // The board's height in pixels: its heading and its lines of advice.
     static int PanelHeight();
 
     // --- GameEvents ---
@@ -52,6 +53,9 @@ class SAKUSEN : public QFrame, public GameEvents {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // The frame's close box closes it as its button does, so that the menu
+    // and the kept choice follow.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     // A computer's decision on one throw: the throw as it was judged, and
@@ -86,7 +90,7 @@ class SAKUSEN : public QFrame, public GameEvents {
 
     const Game& m_game;
     const Settings& m_settings;
-    ExpertPolicy m_expert;      // keeps the values it has worked out
+    ExpertPolicy m_expert;      // 定石; keeps the values it has worked out
     RoundExpertPolicy m_round;  // 名人, for what the round changes
     bool m_refreshQueued = false;
     bool m_stopped = false;                  // no game goes on, until the next one starts
@@ -99,7 +103,7 @@ class SAKUSEN : public QFrame, public GameEvents {
     controls::Label* m_lblPOKA = nullptr;
     controls::Label* m_lblYAME = nullptr;
     controls::Label* m_lblFURU = nullptr;
-    controls::Label* m_lblMEIJIN = nullptr;
+    controls::Label* m_lblJOSEKI = nullptr;
     controls::Label* m_lblTE = nullptr;
     controls::Label* m_lblKEKKA = nullptr;
     controls::Label* m_lblSEISAN = nullptr;

@@ -176,6 +176,37 @@ inline QRect FrameOnScreen(const QWidget* w) {
                  geometry->height + 2 * border);
 }
 
+// Moves the pointer to a point of the window, as a hand on the mouse would.
+inline void WarpPointer(const QWidget* w, QPoint at) {
+    xcb_warp_pointer(Connection(), XCB_WINDOW_NONE, WindowOf(w), 0, 0, 0, 0,
+                     static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y()));
+    xcb_flush(Connection());
+}
+
+// Where the pointer stands in the window, as the X server says, and whether
+// that window is the one on top there: the top-level window under the
+// pointer is the frame the window manager put around it, or the window.
+inline bool PointerOver(const QWidget* w, QPoint* at) {
+    Owned<xcb_query_pointer_reply_t> reply(
+        xcb_query_pointer_reply(Connection(), xcb_query_pointer(Connection(), WindowOf(w)),
+                                nullptr),
+        &std::free);
+    if (!reply) return false;
+    *at = QPoint(reply->win_x, reply->win_y);
+    xcb_window_t top = WindowOf(w);
+    for (;;) {
+        Owned<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(Connection(), xcb_query_tree(Connection(), top), nullptr),
+            &std::free);
+        if (!tree || tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) break;
+        top = tree->parent;
+    }
+    Owned<xcb_query_pointer_reply_t> root(
+        xcb_query_pointer_reply(Connection(), xcb_query_pointer(Connection(), Root()), nullptr),
+        &std::free);
+    return root && root->child == top;
+}
+
 inline bool Framed(const QWidget* w) {
     const QRect frame = FrameOnScreen(w);
     return frame.isValid() && frame.size() != w->size();

@@ -9,7 +9,10 @@
 #include <QTest>
 
 #include "About.h"
+#include "Contrast.h"
 #include "Fonts.h"
+#include "IKASAMFM.h"
+#include "SOTEN.h"
 #include "TableFixture.h"
 
 using namespace koroda;
@@ -96,6 +99,7 @@ class DarkThemeTest : public QObject, public testing::TableFixture {
     }
 
     void fixedBackgroundsKeepTheirBlackText();
+    void rulesColouredTextsStandOutFromTheirLightBackground();
 
   private:
     QMap<QString, QImage> Table() {
@@ -140,6 +144,46 @@ void DarkThemeTest::fixedBackgroundsKeepTheirBlackText() {
             // Its text is drawn, in black.
             QVERIFY2(Darkest(lit[name]) < 60, qPrintable(name));
             QVERIFY2(lit[name] == unlit[name], qPrintable(name + " changes under a dark theme"));
+        }
+    }
+}
+
+// The score history's red title and blue totals, the cheat dialog's red
+// headings and the about window's red demo text: under a light and a dark
+// theme alike each stands on the light background its colour was chosen
+// for, as the window draws it, at 4.5:1 or more, in the rules' hue.
+void DarkThemeTest::rulesColouredTextsStandOutFromTheirLightBackground() {
+    struct Coloured {
+        const char* name;
+        int hue;
+    };
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? DarkPalette() : m_light);
+        SOTEN soten(nullptr);
+        IKASAMFM cheat(m_settings, nullptr);
+        About about(m_settings, m_sound, nullptr);
+        const std::tuple<QWidget*, std::vector<Coloured>> windows[] = {
+            {&soten, {{"lblTITLE", 0}, {"lblSOTEN", 240}}},
+            {&cheat, {{"Label5", 0}, {"Label6", 0}}},
+            {&about, {{"Label5", 0}}},
+        };
+        for (const auto& [window, texts] : windows) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            const QImage drawn = window->grab().toImage();
+            for (const Coloured& c : texts) {
+                auto* label = window->findChild<QLabel*>(QLatin1String(c.name));
+                QVERIFY2(label, c.name);
+                const QString what = window->objectName() + "/" + c.name + (dark ? " dark" : "");
+                const QColor text = label->palette().color(label->foregroundRole());
+                const QColor ground = drawn.pixelColor(label->mapTo(window, QPoint(0, 0)));
+                QVERIFY2(ground.lightness() >= 180, qPrintable(what));
+                QVERIFY2(
+                    controls::ContrastRatio(text, ground) >= 4.5,
+                    qPrintable(what + QString(": %1").arg(controls::ContrastRatio(text, ground))));
+                QVERIFY2(text.hue() == c.hue && text.saturation() == 255, qPrintable(what));
+            }
+            window->hide();
         }
     }
 }

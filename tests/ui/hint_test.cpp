@@ -22,17 +22,18 @@
 using namespace koroda;
 
 namespace {
-const char* const kHintParts[] = {"lblHINT",   "lblHINTTANI", "lblHINTFURU", "lblHINTYAME",
-                                  "picHINT_0", "picHINT_1",   "picHINT_2",   "picHINT_3",
-                                  "picHINT_4", "picHINT_5"};
-// What the hint may never cover.
+const char* const kHintParts[] = {"lblHINT",      "lblHINTTANI", "lblHINTFURU", "lblHINTYAME",
+                                  "lblHINTRIYUU", "picHINT_0",   "picHINT_1",   "picHINT_2",
+                                  "picHINT_3",    "picHINT_4",   "picHINT_5"};
+// What the hint may never cover: the play and every text of the table.
 const char* const kPlay[] = {
     "Picture7",    "picSAI_0",    "picSAI_1",    "picSAI_2",    "picSAI_3",    "picSAI_4",
     "picSAI_5",    "picNOSAIME",  "picTORI_0",   "picTORI_5",   "picCUP0",     "cmdSAIFURU",
     "cmdYAMETORI", "lblMESSAGE1", "lblMESSAGE2", "lblMESSAGE3", "lblSYOUKEI",  "Label1",
-    "Text1",       "Text3",       "lstTOKTEN_0", "lstTOKTEN_2", "lblSOUKEI_0", "lblKAISEN"};
-// A number of points as the hint writes it.
-const QRegularExpression kPoints(QStringLiteral("^(-| )\\d+\\.\\d\\d点$"));
+    "Text1",       "Text3",       "lstTOKTEN_0", "lstTOKTEN_2", "lblSOUKEI_0", "lblKAISEN",
+    "Label3",      "lblJUNBAN"};
+// A number of points as the hint writes it: whole points, as the table.
+const QRegularExpression kPoints(QStringLiteral("^(-| )\\d+点$"));
 }  // namespace
 
 class HintTest : public QObject, public testing::TableFixture {
@@ -134,7 +135,9 @@ void HintTest::marksTheDiceAndGoesAtTheNextAction() {
     QCOMPARE(Text("lblHINT"), QString("ヒント（回戦）：1を1個取って、残り5個を振る"));
     QVERIFY2(kPoints.match(Text("lblHINTFURU")).hasMatch(), qPrintable(Text("lblHINTFURU")));
     QCOMPARE(Text("lblHINTYAME"), QString("500点未満"));
-    QCOMPARE(Text("lblHINTTANI"), QString("勝ち点"));
+    QCOMPARE(Text("lblHINTTANI"), QString("勝ち点：この回戦の精算の見込み"));
+    QVERIFY(Shown("lblHINTRIYUU"));
+    QCOMPARE(Text("lblHINTRIYUU"), QString("最初に取るには500点以上が必要"));
     QCOMPARE(Find<QLabel>("lblHINT")->accessibleName(),
              QString("ヒント（回戦）: ") + Text("lblHINT"));
     // On the table, covering none of the play, and taking neither the
@@ -150,6 +153,10 @@ void HintTest::marksTheDiceAndGoesAtTheNextAction() {
             QVERIFY2(!widget->geometry().intersects(Find<QWidget>(QLatin1String(play))->geometry()),
                      qPrintable(QString("%1 covers %2").arg(part, play)));
         }
+    }
+    if (!qEnvironmentVariableIsEmpty("KORODA_SCREENSHOTS")) {
+        w.grab().save(qEnvironmentVariable("KORODA_SCREENSHOTS") + "/hint-" +
+                      QFontInfo(Find<QLabel>("lblHINT")->font()).family() + ".png");
     }
     // Each worth beside the button that chooses it, the mark under its die.
     QVERIFY(Find<QWidget>("lblHINTFURU")->geometry().center().y() ==
@@ -207,7 +214,8 @@ void HintTest::followsTheRoundWhereTheTurnExpertWouldStop() {
     PressH();
     QCOMPARE(Text("lblHINT"), QString("ヒント（回戦）：5を3個取って、残り3個を振る"));
     QCOMPARE(Marked(), QString("xxx---"));
-    QCOMPARE(Text("lblHINTYAME"), QString("-2000.00点"));
+    QCOMPARE(Text("lblHINTYAME"), QString("-2000点"));
+    QVERIFY(!Shown("lblHINTRIYUU"));
     QVERIFY2(kPoints.match(Text("lblHINTFURU")).hasMatch(), qPrintable(Text("lblHINTFURU")));
     const double on = Text("lblHINTFURU").chopped(1).toDouble();
     QVERIFY2(on > -1502 && on < 0, qPrintable(Text("lblHINTFURU")));
@@ -227,8 +235,8 @@ void HintTest::countsForTheTurnWhereTheRoundHasNoSay() {
     PressH();
     const TurnValues values(0, TurnPlayer::Expert, false);
     QCOMPARE(Text("lblHINT"), QString("ヒント：1を1個取って、残り5個を振る"));
-    QCOMPARE(Text("lblHINTTANI"), QString("期待値"));
-    QCOMPARE(Text("lblHINTFURU"), PointsText(values.Throw(5, 100)));
+    QCOMPARE(Text("lblHINTTANI"), QString("期待値：この手番で得る点の見込み"));
+    QCOMPARE(Text("lblHINTFURU"), WholePointsText(values.Throw(5, 100)));
     QCOMPARE(Text("lblHINTYAME"), QString("500点未満"));
     QCOMPARE(Marked(), QString("x-----"));
 }

@@ -1,7 +1,7 @@
 // The game on the smallest screen players have, 1024x768, under openbox: run
 // by run-on-display.sh on a display of its own, once with the IPA fonts and
-// once with Noto CJK alone. What is checked is what the screen shows: the
-// frames openbox draws, where the windows and controls stand on the screen,
+// once with Noto CJK alone; the strategy board also on a 1366x768 screen. What is checked is what
+// the screen shows: the frames openbox draws, where the windows and controls stand on the screen,
 // and which window has the keyboard.
 
 #include <QAction>
@@ -77,80 +77,102 @@ class SmallScreenTest : public QObject, public testing::TableFixture {
         if (!WindowManagerRuns()) {
             QSKIP("no window manager on this display: run me through run-on-display.sh --openbox");
         }
-        QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768));
+        // The smallest screen, and the common wide one of the same height.
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY2(screen == QRect(0, 0, 1024, 768) || screen == QRect(0, 0, 1366, 768),
+                 qPrintable(Where(screen)));
         qInfo("fonts: %s, %s", qPrintable(QFontInfo(UiFont(kPGothic, 11.25)).family()),
               qPrintable(QFontInfo(UiFont(kMincho, 12)).family()));
     }
     void init() { SetUpTable(); }
     void cleanup() { TearDownTable(); }
 
-    void strategyBoardNeverCoversThePlay();
+    void strategyBoardMovesNothingUnderThePointer();
     void statisticsFitTheScreenWithEveryFigure();
     void everyMenuEntryHasItsOwnAccessKey();
 };
 
-// Open in the middle of a person's turn, the strategy board is part of the
-// table window, below the play: the whole window with its frame lies on the
-// screen, nothing of the play is covered, no other window opens, and the
-// table keeps the keyboard, so that the keys play on. Closed, the table is
-// as the rules draw it again.
-void SmallScreenTest::strategyBoardNeverCoversThePlay() {
+// A pointer resting on "サイ振る" in the middle of a person's turn rests
+// there whether the strategy board opens or closes, by menu or by key: the
+// table never moves. The board opens as a window of its own under the
+// table's frame, on the screen and clear of the table, no other window
+// opens, and the table keeps the keyboard, so that the keys play on.
+void SmallScreenTest::strategyBoardMovesNothingUnderThePointer() {
     Seats({0, 1}, false);
     MAINFORM& w = Window();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTRY_VERIFY(Framed(&w));
-    const QRect closedFrame = FrameOnScreen(&w);
     w.StartGameCommand();
     QVERIFY(PlayUntil([this] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
-
-    Find<QAction>("mnuSAKUSEN")->trigger();
-    SAKUSEN* board = w.strategyBoard();
-    QVERIFY(board && board->isVisible());
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QTRY_VERIFY2(FrameOnScreen(&w).height() == closedFrame.height() + board->height() &&
-                     FreeArea().contains(FrameOnScreen(&w)),
-                 qPrintable("table at " + Where(FrameOnScreen(&w))));
-    qInfo("table with the board: frame at %s", qPrintable(Where(FrameOnScreen(&w))));
-    const auto onScreen = [](const QWidget* c) {
-        return QRect(c->mapToGlobal(QPoint()), c->size());
+    const QRect table = FrameOnScreen(&w);
+    qInfo("table: frame at %s", qPrintable(Where(table)));
+    auto* throwButton = Find<QPushButton>("cmdSAIFURU");
+    WarpPointer(&w, throwButton->mapTo(&w, throwButton->rect().center()));
+    const auto under = [&w]() -> QString {
+        QPoint at;
+        if (!PointerOver(&w, &at)) return QStringLiteral("another window");
+        const QWidget* control = w.childAt(at);
+        return control ? control->objectName() : QStringLiteral("the table");
     };
-    QTRY_VERIFY(FrameOnScreen(&w).contains(onScreen(board)));
-    const char* const play[] = {"Picture7",    "picSAI_0",    "picSAI_5",    "picTORI_0",
-                                "picTORI_5",   "picCUP0",     "cmdSAIFURU",  "cmdYAMETORI",
-                                "lblMESSAGE1", "lblMESSAGE2", "lblMESSAGE3", "lblSYOUKEI"};
-    for (const char* name : play) {
-        const QRect control = onScreen(Find<QWidget>(name));
-        QVERIFY2(screen.contains(control) && !control.intersects(onScreen(board)), name);
-    }
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        QVERIFY2(!top->isVisible() || top == &w, qPrintable(top->objectName()));
-    }
-    // The keyboard stays with the table, as the X server says.
-    QTRY_COMPARE(InputFocus(), WindowOf(&w));
-    QCOMPARE(QGuiApplication::focusWindow(), w.windowHandle());
+    QTRY_COMPARE(under(), QString("cmdSAIFURU"));
+
+    const auto checkNothingMoved = [&] {
+        QCoreApplication::processEvents();
+        QCOMPARE(FrameOnScreen(&w), table);
+        QCOMPARE(under(), QString("cmdSAIFURU"));
+        QTRY_COMPARE(InputFocus(), WindowOf(&w));
+    };
+    SAKUSEN* board = nullptr;
+    const auto checkBoardPlaced = [&] {
+        board = w.strategyBoard();
+        QVERIFY(board && board->isVisible());
+        QTRY_VERIFY(Framed(board));
+        QTRY_VERIFY2(FreeArea().contains(FrameOnScreen(board)) &&
+                         FrameOnScreen(board).top() > table.bottom(),
+                     qPrintable("board at " + Where(FrameOnScreen(board))));
+        qInfo("board: frame at %s", qPrintable(Where(FrameOnScreen(board))));
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            QVERIFY2(!top->isVisible() || top == &w || top == board, qPrintable(top->objectName()));
+        }
+    };
+
+    // By the menu, and closed by Esc.
+    Find<QAction>("mnuSAKUSEN")->trigger();
+    checkBoardPlaced();
+    checkNothingMoved();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!board->isVisible());
+    checkNothingMoved();
+    // By the keys of the menu, and closed by the menu.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_B);
+    checkBoardPlaced();
+    checkNothingMoved();
+
+    // The keys play on with the board open; every line stands in the board.
     m_random->Faces({1, 5, 2, 2, 3, 4});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(PlayUntil([this] { return Find<QPushButton>("cmdYAMETORI")->isEnabled(); }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
     QCOMPARE(w.game().State().TakenCount, 1);
-    QTRY_VERIFY(!board->findChild<QLabel*>("lblMEIJIN")->text().isEmpty());
-    // Every line stands in the board, the last one too, and the window
-    // still fits a screen whose desktop keeps 48 pixels for a panel.
-    for (const char* line : {"lblSEISAN", "lblKEKKA"}) {
-        QVERIFY2(board->rect().contains(board->findChild<QLabel*>(line)->geometry()), line);
+    QTRY_VERIFY(!board->findChild<QLabel*>("lblJOSEKI")->text().isEmpty());
+    for (QLabel* line : board->findChildren<QLabel*>()) {
+        QVERIFY2(board->rect().contains(line->geometry()), qPrintable(line->objectName()));
     }
-    QVERIFY2(FrameOnScreen(&w).height() + 48 <= screen.height(),
-             qPrintable(Where(FrameOnScreen(&w))));
     if (!qEnvironmentVariableIsEmpty("KORODA_SCREENSHOTS")) {
         QTest::qWait(200);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QGuiApplication::primaryScreen()->grabWindow(0).save(
-            qEnvironmentVariable("KORODA_SCREENSHOTS") + "/board-1024x768.png");
+            qEnvironmentVariable("KORODA_SCREENSHOTS") +
+            QStringLiteral("/board-%1x%2.png").arg(screen.width()).arg(screen.height()));
     }
+    checkNothingMoved();
 
     Find<QAction>("mnuSAKUSEN")->trigger();
+    QTRY_VERIFY(!board->isVisible());
     QCOMPARE(w.centralWidget()->size(), MAINFORM::ClientSize());
-    QTRY_COMPARE(FrameOnScreen(&w).size(), closedFrame.size());
-    QTRY_COMPARE(InputFocus(), WindowOf(&w));
+    checkNothingMoved();
 }
 
 // The statistics window lies within the screen's free area, frame

@@ -1,7 +1,7 @@
-// The strategy board against real widgets: a panel joined to the table below
-// its play area, which follows a person's turn with the exact values, shows
-// a computer's decisions beside the expert's, never takes the keyboard, and
-// whose opening or closing leaves the game exactly where it was; it opens
+// The strategy board against real widgets: a tool window of the table's,
+// which follows a person's turn with the exact values, shows a computer's
+// decisions beside 定石's, never takes the keyboard, and whose opening or
+// closing leaves the game and the table exactly where they were; it opens
 // again at start as it was left.
 
 #include <QAction>
@@ -22,12 +22,7 @@ using namespace koroda;
 
 namespace {
 const char* const kLines[] = {"lblTEBAN",  "lblSAI", "lblPOKA",  "lblYAME",  "lblFURU",
-                              "lblMEIJIN", "lblTE",  "lblKEKKA", "lblSEISAN"};
-// What the board may never cover: the dice, the tray, the cup, the buttons
-// and the three messages.
-const char* const kPlay[] = {"Picture7",    "picSAI_0",    "picSAI_5",    "picTORI_0",
-                             "picTORI_5",   "picCUP0",     "cmdSAIFURU",  "cmdYAMETORI",
-                             "lblMESSAGE1", "lblMESSAGE2", "lblMESSAGE3", "lblSYOUKEI"};
+                              "lblJOSEKI", "lblTE",  "lblKEKKA", "lblSEISAN"};
 }  // namespace
 
 class StrategyBoardTest : public QObject, public testing::TableFixture {
@@ -39,10 +34,11 @@ class StrategyBoardTest : public QObject, public testing::TableFixture {
     void cleanup() { TearDownTable(); }
 
     void numbersAsTheBoardWritesThem();
-    void opensBelowThePlayAndClosesByEsc();
+    void opensBesideTheTableAndClosesByEsc();
     void followsAPersonsTurnWhileTheKeysPlay();
     void showsAComputersDecisionsBesideTheExperts();
     void saysWhereTheRoundChangesTheAdvice();
+    void aMeijinSeatIsNeverComparedWithItself();
     void openingOrClosingChangesNothingInTheGame();
     void opensAgainAtStartAsItWasLeft();
 
@@ -75,7 +71,7 @@ void StrategyBoardTest::numbersAsTheBoardWritesThem() {
     QCOMPARE(ChanceText(1), QString("100.00%"));
 }
 
-void StrategyBoardTest::opensBelowThePlayAndClosesByEsc() {
+void StrategyBoardTest::opensBesideTheTableAndClosesByEsc() {
     Seats({0, 1});
     MAINFORM& w = Window();
     const QList<QAction*> options = w.menuBar()->actions()[1]->menu()->actions();
@@ -90,20 +86,21 @@ void StrategyBoardTest::opensBelowThePlayAndClosesByEsc() {
     const QSize closed = w.size();
     QWidget* focused = QApplication::focusWidget();
 
+    const QRect placed = w.geometry();
     SAKUSEN* board = OpenBoard();
     QVERIFY(board);
     QVERIFY(MenuEntry()->isChecked());
     QVERIFY(board->isVisible());
-    // Part of the table window, below the play area and as wide as it; the
-    // window has grown by the board's height and nothing else.
-    QCOMPARE(board->window(), &w);
-    QCOMPARE(board->geometry(), QRect(QPoint(0, MAINFORM::ClientSize().height()),
-                                      QSize(MAINFORM::ClientSize().width(), board->height())));
-    QCOMPARE(w.size(), closed + QSize(0, board->height()));
-    QCOMPARE(table->height(), MAINFORM::ClientSize().height() + board->height());
-    for (const char* name : kPlay) {
-        QVERIFY2(!Find<QWidget>(name)->geometry().intersects(board->geometry()), name);
-    }
+    // A tool window of the table's, which takes no focus; the table stays
+    // as the rules draw it, where it was.
+    QVERIFY(board->isWindow());
+    QCOMPARE(board->parentWidget(), &w);
+    QVERIFY(board->windowFlags().testFlag(Qt::Tool));
+    QVERIFY(board->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QCOMPARE(board->windowTitle(), QString("作戦ボード"));
+    QCOMPARE(w.size(), closed);
+    QCOMPARE(w.geometry(), placed);
+    QCOMPARE(table->size(), MAINFORM::ClientSize());
     // The table keeps the keyboard: nothing of the board takes the focus or
     // shows a text cursor; a screen reader hears each line with its heading.
     QCOMPARE(QApplication::focusWidget(), focused);
@@ -126,8 +123,8 @@ void StrategyBoardTest::opensBelowThePlayAndClosesByEsc() {
     QTest::keyClick(focused, Qt::Key_Escape);
     QTRY_VERIFY(!board->isVisible());
     QVERIFY(!MenuEntry()->isChecked());
-    // Closed, the table is as the rules draw it again.
-    QCOMPARE(w.size(), closed);
+    // Closed, the table is still as it was.
+    QCOMPARE(w.geometry(), placed);
     QCOMPARE(table->size(), MAINFORM::ClientSize());
     // The same board comes back for the rest of the run; its button closes it.
     QCOMPARE(OpenBoard(), board);
@@ -135,6 +132,15 @@ void StrategyBoardTest::opensBelowThePlayAndClosesByEsc() {
     QTest::mouseClick(board->findChild<QPushButton*>("cmdTOJIRU"), Qt::LeftButton);
     QVERIFY(!board->isVisible());
     QVERIFY(!MenuEntry()->isChecked());
+    // So does the close box of its frame, and the choice is kept.
+    QCOMPARE(OpenBoard(), board);
+    board->close();
+    QVERIFY(!board->isVisible());
+    QVERIFY(!MenuEntry()->isChecked());
+    QCOMPARE(QSettings(PreferencesFile::DefaultPath(), QSettings::IniFormat)
+                 .value("strategyBoard/open")
+                 .toString(),
+             QString("false"));
     QCOMPARE(w.size(), closed);
     QCOMPARE(QApplication::focusWidget(), focused);
 }
@@ -157,7 +163,7 @@ void StrategyBoardTest::followsAPersonsTurnWhileTheKeysPlay() {
     QCOMPARE(Line(board, "lblYAME"), QString("やめて取る：まだできません（振る番です）"));
     QCOMPARE(Line(board, "lblFURU"), QString("振ったときの期待値： 624.66点"));
     QCOMPARE(PointsText(values.Turn()), QString(" 624.66点"));
-    QCOMPARE(Line(board, "lblMEIJIN"), QString("名人なら：サイコロを振る（期待値 624.66点）"));
+    QCOMPARE(Line(board, "lblJOSEKI"), QString("定石なら：サイコロを振る（期待値 624.66点）"));
 
     // 1, 5, 2, 2, 3, 4 scores 150: too little to open with. Enter throws.
     m_random->Faces({1, 5, 2, 2, 3, 4});
@@ -176,7 +182,7 @@ void StrategyBoardTest::followsAPersonsTurnWhileTheKeysPlay() {
     QVERIFY(!advice.stop);
     QCOMPARE(advice.take.ones, 1);
     QCOMPARE(advice.take.fives, 0);
-    QCOMPARE(Line(board, "lblMEIJIN"), QString("名人なら：1を1個取って、残り5個を振る（期待値") +
+    QCOMPARE(Line(board, "lblJOSEKI"), QString("定石なら：1を1個取って、残り5個を振る（期待値") +
                                            PointsText(values.Throw(5, 100)) + QString("）"));
 
     // The key 1 takes the 1: five dice would be thrown now.
@@ -188,7 +194,7 @@ void StrategyBoardTest::followsAPersonsTurnWhileTheKeysPlay() {
              QString("このまま振ったときの期待値：") + PointsText(values.Throw(5, 100)));
     QCOMPARE(Line(board, "lblYAME"),
              QString("やめて取る： 150点（500点未満なのでまだ取れません）"));
-    QCOMPARE(Line(board, "lblMEIJIN"), QString("名人なら：このまま残り5個を振る（期待値") +
+    QCOMPARE(Line(board, "lblJOSEKI"), QString("定石なら：このまま残り5個を振る（期待値") +
                                            PointsText(values.Throw(5, 100)) + QString("）"));
     QCOMPARE(Line(board, "lblTE"), QString());
     // Playing for the round changes nothing here.
@@ -197,7 +203,7 @@ void StrategyBoardTest::followsAPersonsTurnWhileTheKeysPlay() {
     // A confirmed players dialog stops the game: nothing is left to advise on.
     w.game().EndGameInProgress();
     QTRY_COMPARE(Line(board, "lblTEBAN"), QString("ゲームが始まるのを待っています"));
-    QCOMPARE(Line(board, "lblMEIJIN"), QString());
+    QCOMPARE(Line(board, "lblJOSEKI"), QString());
 }
 
 // Each decision of a computer's is shown with what it is worth, beside the
@@ -220,9 +226,9 @@ void StrategyBoardTest::showsAComputersDecisionsBesideTheExperts() {
     const TurnValues values(0, TurnPlayer::Expert, false);
     const QString worth = PointsText(values.Throw(5, 100));
     QCOMPARE(Line(board, "lblTE"), QString("あなたの手：1を1個取って、残り5個を振る（期待値") +
-                                       worth + QString("）　名人と同じ"));
-    QCOMPARE(Line(board, "lblMEIJIN"),
-             QString("名人なら：1を1個取って、残り5個を振る（期待値") + worth + QString("）"));
+                                       worth + QString("）　定石と同じ"));
+    QCOMPARE(Line(board, "lblJOSEKI"),
+             QString("定石なら：1を1個取って、残り5個を振る（期待値") + worth + QString("）"));
     QCOMPARE(board->findChild<QLabel*>("lblTE")->accessibleName(),
              QString("コンピュータの手: ") + Line(board, "lblTE"));
     QVERIFY(PlayUntil([this] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
@@ -237,21 +243,21 @@ void StrategyBoardTest::showsAComputersDecisionsBesideTheExperts() {
     Seats({2, 0}, false);
     NewRandom();
     MAINFORM& again = Window();
+    QTRY_VERIFY(again.strategyBoard() && again.strategyBoard()->isVisible());
     board = again.strategyBoard();
-    QVERIFY(board && board->isVisible());
     m_random->Faces({1, 1, 1, 5, 3, 4});
     again.StartGameCommand();
     QVERIFY(PlayUntil([&] { return !Line(board, "lblKEKKA").isEmpty(); }));
     QTRY_VERIFY(!Line(board, "lblTE").isEmpty());
     QCOMPARE(Line(board, "lblTE").left(28),
              QString("あなたの手：1を3個、5を1個取って、やめて取る（期待値"));
-    QVERIFY(Line(board, "lblMEIJIN").startsWith("名人なら："));
-    QVERIFY2(Line(board, "lblKEKKA").startsWith("あなた： 1050点を取りました（名人"),
+    QVERIFY(Line(board, "lblJOSEKI").startsWith("定石なら："));
+    QVERIFY2(Line(board, "lblKEKKA").startsWith("あなた： 1050点を取りました（定石"),
              qPrintable(Line(board, "lblKEKKA")));
     // The result stays into the person's turn.
     QVERIFY(PlayUntil([this] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
     QTRY_COMPARE(Line(board, "lblTEBAN"), QString("並野凡太の番です"));
-    QVERIFY(Line(board, "lblKEKKA").startsWith("あなた： 1050点を取りました（名人"));
+    QVERIFY(Line(board, "lblKEKKA").startsWith("あなた： 1050点を取りました（定石"));
 }
 
 // A leader out on 10300 settles the round against 10000. Held 8400, the
@@ -274,30 +280,58 @@ void StrategyBoardTest::saysWhereTheRoundChangesTheAdvice() {
     m_random->Faces({5, 5, 5, 2, 3, 4});
     Press(Qt::Key_Return);
     QVERIFY(PlayUntil([&] { return Find<QPushButton>("cmdYAMETORI")->isEnabled(); }));
-    QTRY_COMPARE(Line(board, "lblMEIJIN"), QString("名人なら：やめて取る（期待値 500.00点）"));
+    QTRY_COMPARE(Line(board, "lblJOSEKI"), QString("定石なら：やめて取る（期待値 500.00点）"));
     const QString line = Line(board, "lblSEISAN");
-    const QString head = "回戦を考えると…5を3個取って、残り3個を振る（勝ち点";
-    const QString tail = "点）。やめて取ると勝ち点-2000.00点";
+    const QString head = "回戦を考えると…名人なら5を3個取って、残り3個を振る（勝ち点";
+    const QString tail = "点）。定石どおりやめて取ると勝ち点-2000点";
     QVERIFY2(line.startsWith(head) && line.endsWith(tail), qPrintable(line));
     const double on = line.mid(head.size(), line.size() - head.size() - tail.size()).toDouble();
     QVERIFY2(on > -1502 && on < 0, qPrintable(line));
     QCOMPARE(board->findChild<QLabel*>("lblSEISAN")->accessibleName(),
              QString("回戦を考えると: ") + line);
-    // The line fits the board whole, in a row of its own right under the
-    // expert's move for the turn.
+    // The line fits the board whole, in a row of its own right under
+    // 定石's move.
     auto* label = board->findChild<QLabel*>("lblSEISAN");
     QVERIFY(board->rect().contains(label->geometry()));
-    const QRect above = board->findChild<QLabel*>("lblMEIJIN")->geometry();
+    const QRect above = board->findChild<QLabel*>("lblJOSEKI")->geometry();
     QVERIFY(label->geometry().top() >= above.bottom() &&
             label->geometry().top() <= above.bottom() + above.height());
 
     // Taken, the 5s leave three dice to throw or 500 to bank: still the round's call.
     Press(Qt::Key_1);
-    QTRY_VERIFY(
-        Line(board, "lblSEISAN").startsWith("回戦を考えると…このまま残り3個を振る（勝ち点"));
+    QTRY_VERIFY(Line(board, "lblSEISAN")
+                    .startsWith("回戦を考えると…名人ならこのまま残り3個を振る（勝ち点"));
     // Banked, the turn is over and so is the advice.
     Find<QPushButton>("cmdYAMETORI")->click();
     QTRY_COMPARE(Line(board, "lblSEISAN"), QString());
+}
+
+// The same throw as above, thrown by a computer seat 名人 plays: it takes
+// the 5s and throws on, for the round; the board says so without comparing
+// the seat with 名人, and the result with 定石.
+void StrategyBoardTest::aMeijinSeatIsNeverComparedWithItself() {
+    Seats({1, 0}, false);
+    MAINFORM& w = Window();
+    SAKUSEN* board = OpenBoard();
+    RoundExpertPolicy meijin;
+    w.game().SetSeatPolicy(1, &meijin);
+    m_random->Faces({5, 5, 5, 2, 3, 4});
+    m_random->Faces({2, 3, 4});
+    w.StartGameCommand();
+    GameState& s = w.game().MutableState();
+    s.RoundLeader = 2;
+    s.RoundScore[2] = 10300;
+    s.History[2] = {" 10300"};
+    s.RoundScore[1] = 8400;
+    s.History[1] = {"  8400"};
+    QVERIFY(PlayUntil([&] { return !Line(board, "lblTE").isEmpty(); }));
+    const QString move = Line(board, "lblTE");
+    QVERIFY2(move.startsWith("あなたの手：5を3個取って、残り3個を振る（期待値") &&
+                 move.endsWith("）　回戦を考えた手"),
+             qPrintable(move));
+    QVERIFY2(!move.contains("名人"), qPrintable(move));
+    QVERIFY(Line(board, "lblSEISAN").startsWith("回戦を考えると…名人なら5を3個取って"));
+    w.game().SetSeatPolicy(1, nullptr);
 }
 
 // The board is no window the chain of play waits for: a computer's pending
@@ -352,8 +386,8 @@ void StrategyBoardTest::opensAgainAtStartAsItWasLeft() {
     QCOMPARE(ini.readAll().count("\r\n"), 14);
 
     MAINFORM& w = Window();
-    QVERIFY(w.strategyBoard() && w.strategyBoard()->isVisible());
     QVERIFY(MenuEntry()->isChecked());
+    QTRY_VERIFY(w.strategyBoard() && w.strategyBoard()->isVisible());
     QCOMPARE(w.size(), open);
     MenuEntry()->trigger();
     m_window.reset();

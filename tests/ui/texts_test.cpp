@@ -3,10 +3,15 @@
 // never as markup, in every label, heading and message box.
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QShortcut>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -171,7 +176,7 @@ void TextsTest::everyTextOfPlayIsShownWholeInItsLabel() {
 void TextsTest::namesAreShownAsTyped() {
     Settings s = Settings::Defaults();
     s.PlayerCount = 4;
-    s.PlayerName = {"", "<b>A</b>", "<img src=x>", "<i>C</i>&amp;", "<font color=red>D"};
+    s.PlayerName = {"", "<b>A</b>", "<img src=x>", "<i>太郎</i> & Co_ggg", "<font color=red>D"};
     s.PlayKind = {0, 0, 0, 0, 0};
     WriteSettingsFile(FormatSettings(s));
     MAINFORM& w = Window();
@@ -180,8 +185,13 @@ void TextsTest::namesAreShownAsTyped() {
     QVERIFY(PlayUntil([&] { return message1->text() == "<b>A</b>の番です"; }));
     QVERIFY(ShowsTheCharacters(message1));
     auto* order = Find<QLabel>("lblJUNBAN");
-    QCOMPARE(order->text(), QString("<b>A</b>，<img src=x>，<i>C</i>&amp;，<font color=red>D"));
+    QCOMPARE(order->text(),
+             QString("<b>A</b>，<img src=x>，<i>太郎</i> & Co_ggg，<font color=red>D"));
     QVERIFY(ShowsTheCharacters(order));
+    // A name longer than its box is shown from its start.
+    auto* nameBox = Find<QLineEdit>("Text3");
+    QVERIFY(nameBox->fontMetrics().horizontalAdvance(nameBox->text()) > nameBox->width());
+    QCOMPARE(nameBox->cursorPosition(), 0);
     for (int i = 0; i < 4; ++i) {
         auto* head = w.scoreHistory()->findChild<QLabel*>(QStringLiteral("lblNAME_%1").arg(i));
         QVERIFY(head->text().startsWith(Q(s.PlayerName[i + 1]).left(11)));
@@ -211,28 +221,40 @@ void TextsTest::namesAreShownAsTyped() {
     QVERIFY(plain);
 }
 
+// The help lists every key of the table in one table, each with what it
+// does: Enter presses the focused button, or else "サイ振る"; the keys 1 to
+// 6 take the die at that place; S stops.
 void TextsTest::helpTellsTheKeysAsTheyWork() {
-    // Enter presses the focused button, or else "サイ振る"; the keys 1 to 6
-    // take the die at that place.
     const QString path = QFINDTESTDATA("../../assets/KORODA.HLP");
     QVERIFY(!path.isEmpty());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QTextDocument help;
-    help.setHtml(QString::fromUtf8(file.readAll()));
-    const QStringList lines = help.toPlainText().split(QLatin1Char('\n'));
-    const auto lineAbout = [&](const QString& key) {
-        for (const QString& line : lines) {
-            if (line.trimmed().startsWith(key + QStringLiteral("："))) return line;
-        }
-        return QString();
-    };
-    const QString enter = lineAbout(QStringLiteral("Enter"));
-    QVERIFY2(enter.contains(QStringLiteral("フォーカスのある）ボタンを押します")) &&
-                 enter.contains(QStringLiteral("「サイ振る」")),
-             qPrintable(enter));
-    QVERIFY2(lineAbout(QStringLiteral("1～6")).contains(QStringLiteral("サイコロを取ります")),
-             qPrintable(lineAbout(QStringLiteral("1～6"))));
+    const QString help = QString::fromUtf8(file.readAll());
+    QCOMPARE(help.count(QStringLiteral("<th>キー</th>")), 1);
+    const qsizetype at = help.indexOf(QStringLiteral("<th>キー</th>"));
+    const QString table = help.mid(at, help.indexOf(QStringLiteral("</table>"), at) - at);
+    QMap<QString, QString> rows;
+    static const QRegularExpression row(QStringLiteral("<tr><td>(.*?)</td><td>(.*?)</td></tr>"));
+    for (const QRegularExpressionMatch& m : row.globalMatch(table))
+        rows[m.captured(1)] = m.captured(2);
+
+    MAINFORM& w = Window();
+    QList<QKeySequence> keys;
+    for (QAction* action : w.findChildren<QAction*>()) {
+        if (!action->shortcut().isEmpty()) keys << action->shortcut();
+    }
+    for (QShortcut* shortcut : w.findChildren<QShortcut*>()) keys << shortcut->key();
+    for (const QKeySequence& key : keys) {
+        QString name = key.toString(QKeySequence::PortableText);
+        if (name == "Return" || name == "Enter") name = "Enter";
+        if (name.size() == 1 && name[0] >= '1' && name[0] <= '6') name = "1～6";
+        QVERIFY2(rows.contains(name), qPrintable(name + " is not in the help's key table"));
+    }
+    QVERIFY2(rows["Enter"].contains(QStringLiteral("フォーカスのある）ボタンを押します")) &&
+                 rows["Enter"].contains(QStringLiteral("「サイ振る」")),
+             qPrintable(rows["Enter"]));
+    QVERIFY(rows["1～6"].contains(QStringLiteral("サイコロを取ります")));
+    QVERIFY(rows["S"].contains(QStringLiteral("「やめて取る」")));
 }
 
 QTEST_MAIN(TextsTest)

@@ -156,12 +156,29 @@ void CentreOver(QWidget* window, const QWidget* over) {
     });
 }
 
-void KeepWithinScreen(QWidget* window) {
-    if (!OnScreen(window)) return;
-    const QRect free = FreeArea(window);
-    const QRect frame = window->frameGeometry();
-    const QPoint corner = PulledInto(free, frame.topLeft(), frame.size());
-    if (corner != frame.topLeft()) window->move(corner);
+void PlaceByTable(QWidget* window, const QWidget* table) {
+    table = table ? table->window() : nullptr;
+    if (!table) return;
+    PlaceByOuterSize(window, table, [table](const QSize& outer) {
+        const QRect free = FreeArea(table);
+        const QRect frame = table->frameGeometry();
+        const int centred = frame.x() + (frame.width() - outer.width()) / 2;
+        const int level = frame.y();
+        const QPoint tries[] = {
+            {centred, frame.bottom() + 1},
+            {centred, frame.top() - outer.height()},
+            {frame.right() + 1, level},
+            {frame.left() - outer.width(), level},
+        };
+        for (const QPoint& corner : tries) {
+            // Pulled sideways or up and down into the free area, as long as
+            // it still clears the table.
+            const QPoint in = PulledInto(free, corner, outer);
+            const QRect placed(in, outer);
+            if (free.contains(placed) && !placed.intersects(frame)) return in;
+        }
+        return PulledInto(free, QPoint(centred, free.bottom() + 1 - outer.height()), outer);
+    });
 }
 
 }  // namespace koroda

@@ -22,11 +22,12 @@ void CentreInFreeArea(QWidget* window);
 // is known, as CentreOnScreen does.
 void CentreOver(QWidget* window, const QWidget* over);
 
-// A window already shown that has grown (the table with the strategy board
-// below it) is moved up and left as far as it needs, no further, to lie
-// within the screen's free area; its top-left corner stays on the screen
-// when it is larger than that. Where the window system does not let a
-// program place its windows (Wayland) it stays where it is.
-void KeepWithinScreen(QWidget* window);
+// A tool window of the table's (the strategy board) stands, frame on frame,
+// centred under the table's frame where it fits in the screen's free area,
+// else over it, else beside it (right, then left); where none of these
+// fits, it stands at the bottom of the free area. The table never moves for
+// it. Where the window system does not let a program place its windows
+// (Wayland) the compositor places it.
+void PlaceByTable(QWidget* window, const QWidget* table);
 
 }  // namespace koroda

@@ -220,6 +220,11 @@ MessageBox::MessageBox(Icon icon, const QString& title, const QString& text,
         grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
+    // はい answers a question by Enter and いいえ by Esc on every desktop:
+    // some (GNOME, the gtk3 theme) put いいえ first, and the first button
+    // would otherwise take the focus and Enter with it.
+    if (buttons.testFlag(Yes)) setDefaultButton(Yes);
+    if (buttons.testFlag(No)) setEscapeButton(No);
     KeepFromMinimising(this);
     // Placed by the program before it has a window of its own, the box is
     // placed by its frame from then on, as the game's windows are (placed

@@ -87,7 +87,7 @@ void KeepFromMinimising(QWidget* window);
 // The message box of every window: its text shown as plain text, wide
 // enough for a title bar to show its whole title beside the window's icon
 // and buttons, centred by its frame on the window it belongs to, and kept
-// from being minimised.
+// from being minimised. A question answers はい to Enter and いいえ to Esc.
 class MessageBox : public QMessageBox {
   public:
     MessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,

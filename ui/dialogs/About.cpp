@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "CentreOnScreen.h"
+#include "Contrast.h"
 #include "Controls.h"
 #include "Fonts.h"
 #include "Pictures.h"
@@ -95,7 +96,7 @@ void About::BuildControls() {
 
     m_Label5 = PlaceLabel(this, QStringLiteral("Label5"), TwipsRect(1800, 2040, 120, 225),
                           UiFont(kGothic, 11.25), QString());
-    controls::SetTextColour(m_Label5, QColor(255, 0, 0));
+    controls::SetRulesTextColour(m_Label5, QColor(255, 0, 0));
     FitToText(m_Label5);
 
     PlaceLabel(this, QStringLiteral("Label3"), TwipsRect(360, 2640, 3855, 375), gothic,

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "CentreOnScreen.h"
+#include "Contrast.h"
 #include "Controls.h"
 #include "Fonts.h"
 #include "Twips.h"
@@ -45,6 +46,8 @@ IKASAMFM::IKASAMFM(Settings& settings, QWidget* parent)
     setWindowTitle(QStringLiteral("イカサマ設定"));
     setFixedSize(Px(5070), Px(4635));
     controls::KeepFromMinimising(this);
+    // Its red headings were chosen for a light window.
+    controls::KeepLightPalette(this);
     setFont(UiFont(kPGothic, 11.25));
     BuildControls();
     Load();
@@ -54,10 +57,10 @@ void IKASAMFM::BuildControls() {
     const QFont font = UiFont(kPGothic, 11.25);
     auto* label5 = PlaceLabel(this, QStringLiteral("Label5"), TwipsRect(960, 480, 615, 255), font,
                               QStringLiteral("名前"));
-    controls::SetTextColour(label5, kRed);
+    controls::SetRulesTextColour(label5, kRed);
     auto* label6 = PlaceLabel(this, QStringLiteral("Label6"), TwipsRect(2400, 480, 2055, 255), font,
                               QStringLiteral("イカサマの度合い"));
-    controls::SetTextColour(label6, kRed);
+    controls::SetRulesTextColour(label6, kRed);
 
     for (int i = 0; i < 4; ++i) {
         m_lblNAME[i] = PlaceLabel(this, Indexed("lblNAME", i),

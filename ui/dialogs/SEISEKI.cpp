@@ -269,7 +269,6 @@ void SEISEKI::ResetClicked() {
         QMessageBox::Question, QStringLiteral("成績のリセット"),
         QStringLiteral("すべての名前の成績を消します。\n元には戻せません。よろしいですか？"),
         QMessageBox::Yes | QMessageBox::No, parentWidget() ? parentWidget()->window() : this);
-    ask.setDefaultButton(QMessageBox::No);
     if (ask.exec() != QMessageBox::Yes) return;
     if (!m_reset) return ResetDone();
     // Not twice while it waits.

@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "CentreOnScreen.h"
+#include "Contrast.h"
 #include "Controls.h"
 #include "Fonts.h"
 #include "Twips.h"
@@ -23,6 +24,8 @@ SOTEN::SOTEN(QWidget* parent) : QDialog(parent, controls::kNoCloseBoxFrame) {
     setWindowTitle(QStringLiteral("総得点の表示"));
     setFixedSize(Px(7680), Px(5205));
     controls::KeepFromMinimising(this);
+    // Its red title and blue totals were chosen for a light window.
+    controls::KeepLightPalette(this);
 
     const QFont gothic = UiFont(kPGothic, 11.25);
     // In the mincho face a half-width character is exactly half a full-width
@@ -32,7 +35,7 @@ SOTEN::SOTEN(QWidget* parent) : QDialog(parent, controls::kNoCloseBoxFrame) {
 
     m_lblTITLE = PlaceLabel(this, QStringLiteral("lblTITLE"), TwipsRect(480, 240, 1530, 225),
                             gothic, QStringLiteral("前回までの得点"));
-    controls::SetTextColour(m_lblTITLE, QColor(255, 0, 0));
+    controls::SetRulesTextColour(m_lblTITLE, QColor(255, 0, 0));
     FitToText(m_lblTITLE);
 
     for (int i = 0; i < 4; ++i) {
@@ -59,7 +62,7 @@ SOTEN::SOTEN(QWidget* parent) : QDialog(parent, controls::kNoCloseBoxFrame) {
     m_lblSOTEN = PlaceLabel(this, QStringLiteral("lblSOTEN"),
                             TwipsRect(1320, 4080, 5775, 255).translated(m_listTextInset, 0), mincho,
                             QStringLiteral("0"));
-    controls::SetTextColour(m_lblSOTEN, QColor(0, 0, 255));
+    controls::SetRulesTextColour(m_lblSOTEN, QColor(0, 0, 255));
 
     m_Command1 = Place<QPushButton>(this, QStringLiteral("Command1"),
                                     TwipsRect(3000, 4560, 1215, 495), gothic);

@@ -146,6 +146,8 @@ void Settei::Load() {
         const QString name = QString::fromStdString(m_settings.PlayerName[i + 1]);
         m_txtNAM[i]->setValidator(new NameValidator(name, m_txtNAM[i]));
         m_txtNAM[i]->setText(name);
+        // A name longer than its box shows its start, not its end.
+        m_txtNAM[i]->setCursorPosition(0);
     }
     for (int i = 0; i < 4; ++i) {
         const int kind = m_settings.PlayKind[i + 1];

@@ -69,9 +69,11 @@ class IkasamfmTest : public QObject {
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
         QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowSystemMenuHint));
-        for (const char* red : {"Label5", "Label6"}) {
-            QCOMPARE(dialog.findChild<QLabel*>(red)->palette().color(QPalette::WindowText),
-                     QColor(255, 0, 0));
+        // The rules' red, as dark as it must be to read on a light window.
+        for (const char* name : {"Label5", "Label6"}) {
+            const QColor red =
+                dialog.findChild<QLabel*>(name)->palette().color(QPalette::WindowText);
+            QVERIFY2(red.hue() == 0 && red.saturation() == 255 && red.red() >= 200, name);
         }
         QStringList items;
         for (int k = 0; k < Combo(&dialog, 1)->count(); ++k)

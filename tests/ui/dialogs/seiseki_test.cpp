@@ -74,7 +74,7 @@ void AnswerNextBox(QMessageBox::StandardButton answer, QString* text) {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);
         *text = box->windowTitle() + "|" + box->text();
-        QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
         box->button(answer)->click();
     });
 }

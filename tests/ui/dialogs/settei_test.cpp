@@ -433,6 +433,22 @@ class SetteiTest : public QObject {
         QCOMPARE(s.PlayerName[1], std::string("김 太郎2"));
     }
 
+    // A name longer than its box is shown from its start, in every row; the
+    // box scrolls to where its cursor is.
+    void longNameShowsItsStart() {
+        Settings s = TwoPlayers();
+        s.PlayerName = {"", "<i>太郎</i> & Co_ggg", "花子花子花子花子花子花子", "三郎",
+                        "ABCDEFGHIJKLMNOP"};
+        Settei dialog(s);
+        QVERIFY(ShowActive(&dialog));
+        for (int row : {1, 2, 4}) {
+            QLineEdit* box = NameBox(&dialog, row);
+            QVERIFY2(box->fontMetrics().horizontalAdvance(box->text()) > box->width(),
+                     qPrintable(box->text()));
+            QCOMPARE(box->cursorPosition(), 0);
+        }
+    }
+
     // A name the dialog did not change goes back to the file byte for byte,
     // however the game shows it; an edited name is encoded afresh.
     void untouchedNamesKeepTheirBytes() {
