@@ -19,6 +19,7 @@
 #include "About.h"
 #include "CentreOnScreen.h"
 #include "Controls.h"
+#include "FirstPaint.h"
 #include "Fonts.h"
 #include "HelpViewer.h"
 #include "Hint.h"
@@ -161,6 +162,11 @@ MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, StepT
     if (m_preferences.StrategyBoardOpen()) OpenStrategyBoard(true);
     CentreOnScreen(this);
     m_statistics.Follow(*m_game, this);
+    // Why the preferences are the defaults, once the table is there to say
+    // it over.
+    if (m_preferences.FileFault() != PreferencesFile::Fault::None) {
+        AfterFirstPaint(this, [this] { TellPreferencesFault(); });
+    }
     m_mnuSOUND->setChecked(m_settings.SoundOn == kTrue);
     m_game->ClearTurnDisplay();
     m_client->setFocus();
@@ -619,10 +625,7 @@ void MAINFORM::CheatCommand() {
 void MAINFORM::StrategyBoardCommand(bool open) {
     m_hint->Clear();
     OpenStrategyBoard(open);
-    if (!m_preferences.SaveStrategyBoardOpen(open)) {
-        controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
-                              kBoardNotSavedText);
-    }
+    Told(m_preferences.SaveStrategyBoardOpen(open), kBoardNotSavedText);
 }
 
 // The board is a panel joined to the table below its play area, so that on
@@ -672,21 +675,38 @@ void MAINFORM::AboutCommand() {
 
 void MAINFORM::PaceCommand(Pace pace) {
     m_game->SetPace(pace);
-    if (!m_preferences.SaveComputersPace(pace)) {
-        controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
-                              kPaceNotSavedText);
+    Told(m_preferences.SaveComputersPace(pace), kPaceNotSavedText);
+}
+
+void MAINFORM::Told(PreferencesSave save, const char* notSaved) {
+    switch (save.outcome) {
+        case PreferencesSave::Outcome::Saved:
+            return;
+        case PreferencesSave::Outcome::NotWritten:
+            controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle, notSaved);
+            return;
+        case PreferencesSave::Outcome::LeftAlone:
+            TellPreferencesFault();
+            return;
     }
+}
+
+void MAINFORM::TellPreferencesFault() {
+    if (std::exchange(m_preferencesFaultTold, true)) return;
+    controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
+                          PreferencesFaultText(m_preferences.FileFault(), m_preferences.Path()));
 }
 
 void MAINFORM::HintCommand() {
     m_hint->Show();
 }
 
-SaveResult MAINFORM::SaveSettingsFiles(bool* marksSaved) {
+SaveResult MAINFORM::SaveSettingsFiles(PreferencesSave* marks) {
     const SaveResult saved = SaveSettings(m_settings);
     // The marks go with the kinds KORODA.INI now holds, or with none.
-    const bool marks = saved && m_preferences.SaveMeijinSeats(m_meijinMarks);
-    if (marksSaved) *marksSaved = !saved || marks;
+    const PreferencesSave kept = saved ? m_preferences.SaveMeijinSeats(m_meijinMarks)
+                                       : PreferencesSave{PreferencesSave::Outcome::NotWritten};
+    if (marks) *marks = kept;
     return saved;
 }
 
@@ -694,14 +714,12 @@ void MAINFORM::closeEvent(QCloseEvent* event) {
     // Closing by any route ends the program at once, also in the middle of a
     // turn: nothing of the chain of play may run after this.
     CancelPending();
-    bool marksSaved = true;
-    if (const SaveResult saved = SaveSettingsFiles(&marksSaved); !saved) {
+    PreferencesSave marks;
+    if (const SaveResult saved = SaveSettingsFiles(&marks); !saved) {
         controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
                               SaveFailureText(saved));
-    }
-    if (!marksSaved) {
-        controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
-                              kMeijinNotSavedText);
+    } else {
+        Told(marks, kMeijinNotSavedText);
     }
     event->accept();
     // Another game's save may hold the statistics a moment: the table is

@@ -60,9 +60,9 @@ class MAINFORM : public QMainWindow, public Board {
     // Which seats 名人 plays.
     const MeijinMarks& MeijinSeats() const { return m_meijinMarks; }
     // KORODA.INI, and beside it in the preferences the seats 名人 plays, as
-    // the program's end writes them. False in `marksSaved` when the marks
-    // could not be written (they are not when KORODA.INI was not).
-    SaveResult SaveSettingsFiles(bool* marksSaved = nullptr);
+    // the program's end writes them. In `marks`, how the marks' save went
+    // (NotWritten when KORODA.INI was not written: they go with it).
+    SaveResult SaveSettingsFiles(PreferencesSave* marks = nullptr);
     // The client area's size in pixels: 9345 x 6465 twips.
     static QSize ClientSize();
 
@@ -117,6 +117,10 @@ class MAINFORM : public QMainWindow, public Board {
     void WhileHeld(Open open);
     void PressEnter();
     void TakeDieByKey(int slot);
+    // Tells the user when a preference could not be kept: `notSaved` for a
+    // failed write, and once in a run why the file is left as it is.
+    void Told(PreferencesSave save, const char* notSaved);
+    void TellPreferencesFault();
 
     Settings& m_settings;
     SoundPlayer& m_sound;
@@ -127,6 +131,7 @@ class MAINFORM : public QMainWindow, public Board {
     std::shared_ptr<TwoSeatTableSource> m_twoSeats;
     RoundExpertPolicy m_meijin;
     MeijinMarks m_meijinMarks{};
+    bool m_preferencesFaultTold = false;
     std::unique_ptr<Game> m_game;
 
     QWidget* m_client = nullptr;
