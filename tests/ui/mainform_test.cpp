@@ -16,7 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -384,13 +384,13 @@ void MainFormTest::statisticsAreKeptAndShownFromTheGameMenu() {
     int stepsWhileOpen = -1;
     int rows = -1;
     QSignalSpy steps(m_steps.get(), &StepTimer::stepRun);
-    testing::WhileModal<SEISEKI>([&] { game[3]->trigger(); },
-                                 [&](SEISEKI* window) {
-                                     rows =
-                                         window->findChild<QTableWidget*>("grdSEISEKI")->rowCount();
-                                     m_clock.Advance(600);
-                                     stepsWhileOpen = static_cast<int>(steps.count());
-                                 });
+    testing::WhileModal<SEISEKI>(
+        [&] { game[3]->trigger(); },
+        [&](SEISEKI* window) {
+            rows = window->findChild<QTableView*>("grdSEISEKI")->model()->rowCount();
+            m_clock.Advance(600);
+            stepsWhileOpen = static_cast<int>(steps.count());
+        });
     QCOMPARE(rows, 2);
     QCOMPARE(stepsWhileOpen, 0);
     QVERIFY(PlayUntil([&] { return steps.count() > 0; }));
@@ -515,7 +515,7 @@ void MainFormTest::statisticsOpenedBeforeTheFileIsReadShowItOnceItIs() {
             m_window->StatisticsCommand();
         },
         [&](SEISEKI* window) {
-            auto* grid = window->findChild<QTableWidget*>("grdSEISEKI");
+            auto* grid = window->findChild<QTableView*>("grdSEISEKI")->model();
             QTRY_COMPARE(grid->rowCount(), 2);
             rows = grid->rowCount();
             QVERIFY(window->findChild<QPushButton*>("cmdRESET")->isEnabled());
@@ -550,20 +550,20 @@ void MainFormTest::aResetWhileAnotherGameSaves() {
     int rowsWhileWaiting = -1;
     bool resetOffered = true;
     int rowsAfter = -1;
-    testing::WhileModal<SEISEKI>([&] { w.StatisticsCommand(); },
-                                 [&](SEISEKI* window) {
-                                     auto* grid = window->findChild<QTableWidget*>("grdSEISEKI");
-                                     auto* reset = window->findChild<QPushButton*>("cmdRESET");
-                                     QCOMPARE(grid->rowCount(), 2);
-                                     QVERIFY(held.tryLock(0));
-                                     if (letGo) QTimer::singleShot(300, [&held] { held.unlock(); });
-                                     reset->click();
-                                     rowsWhileWaiting = grid->rowCount();
-                                     resetOffered = reset->isEnabled();
-                                     QTRY_VERIFY_WITH_TIMEOUT(
-                                         letGo ? grid->rowCount() == 0 : reset->isEnabled(), 10000);
-                                     rowsAfter = grid->rowCount();
-                                 });
+    testing::WhileModal<SEISEKI>(
+        [&] { w.StatisticsCommand(); },
+        [&](SEISEKI* window) {
+            auto* grid = window->findChild<QTableView*>("grdSEISEKI")->model();
+            auto* reset = window->findChild<QPushButton*>("cmdRESET");
+            QCOMPARE(grid->rowCount(), 2);
+            QVERIFY(held.tryLock(0));
+            if (letGo) QTimer::singleShot(300, [&held] { held.unlock(); });
+            reset->click();
+            rowsWhileWaiting = grid->rowCount();
+            resetOffered = reset->isEnabled();
+            QTRY_VERIFY_WITH_TIMEOUT(letGo ? grid->rowCount() == 0 : reset->isEnabled(), 10000);
+            rowsAfter = grid->rowCount();
+        });
     QCOMPARE(rowsWhileWaiting, 2);
     QVERIFY(!resetOffered);
     QCOMPARE(answer.titles.first(), QString("成績のリセット"));
