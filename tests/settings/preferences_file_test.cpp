@@ -125,6 +125,7 @@ class PreferencesFileTest : public QObject {
         QTest::newRow("over the limit") << "large" << false << Fault::TooLarge;
         QTest::newRow("a link to a file over the limit") << "large" << true << Fault::TooLarge;
         QTest::newRow("at the limit") << "limit" << false << Fault::None;
+        QTest::newRow("a link to a regular file") << "file" << true << Fault::None;
     }
     void leavesAnythingElseAsItIs() {
         QFETCH(QString, node);
@@ -149,7 +150,7 @@ class PreferencesFileTest : public QObject {
             const qsizetype size = koroda::kPreferencesFileMaxBytes + (node == "large" ? 1 : 0);
             if (node == "limit") {
                 file.write(";" + QByteArray(size - small.size() - 2, 'x') + "\n");
-            } else {
+            } else if (node == "large") {
                 QVERIFY(file.resize(size));
             }
         }
@@ -164,6 +165,12 @@ class PreferencesFileTest : public QObject {
         QCOMPARE(preferences.FileFault(), fault);
         QCOMPARE(preferences.ComputersPace(), fault == Fault::None ? Pace::Fast : Pace::Standard);
         QVERIFY(!preferences.StrategyBoardOpen());
+        if (node == "file") {
+            // Written through the link, which goes on naming the file.
+            QVERIFY(preferences.SaveComputersPace(Pace::Fastest));
+            QCOMPARE(TypeOf(m_path), mode_t(S_IFLNK));
+            QCOMPARE(PreferencesFile(made).ComputersPace(), Pace::Fastest);
+        }
         if (fault == Fault::None) return;
         const auto leftAlone = [](PreferencesSave save) {
             return save.outcome == PreferencesSave::Outcome::LeftAlone;
