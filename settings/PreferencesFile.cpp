@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QStringList>
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "KeptFile.h"
 #include "SettingsFile.h"
@@ -23,9 +25,6 @@ constexpr char kBoard[] = "strategyBoard";
 constexpr char kBoardKey[] = "open";
 constexpr char kMeijin[] = "meijin";
 constexpr char kMeijinFileKey[] = "settingsFile";
-
-// Another game holds the lock only while it writes a few hundred bytes.
-constexpr int kLockWaitMs = 500;
 
 QByteArray MeijinSeatKey(int seat) {
     return "seat" + QByteArray::number(seat);
@@ -262,27 +261,65 @@ std::optional<QString> PreferencesFile::Value(const char* group, const char* key
     return Unescaped(*RawValue(lines[place.entry], key));
 }
 
-PreferencesSave PreferencesFile::Save(const QList<Entry>& entries) {
+PreferencesSave PreferencesFile::Save(const QList<Entry>& entries, int lockWaitMs) {
+    for (const Entry& e : entries) {
+        const auto same = std::find_if(m_pending.begin(), m_pending.end(), [&e](const Entry& p) {
+            return qstrcmp(p.group, e.group) == 0 && p.key == e.key;
+        });
+        if (same != m_pending.end()) {
+            *same = e;
+        } else {
+            m_pending.append(e);
+        }
+    }
+    return SavePending(lockWaitMs);
+}
+
+PreferencesSave PreferencesFile::SavePending(int lockWaitMs) {
+    if (m_pending.isEmpty()) return {};
+    PreferencesSave save = Write(m_pending, lockWaitMs);
+    if (save.outcome == PreferencesSave::Outcome::Saved) {
+        m_pending.clear();
+    } else if (save.outcome != PreferencesSave::Outcome::Busy) {
+        save.notSaved = DropPending();
+    }
+    return save;
+}
+
+QString PreferencesFile::DropPending() {
+    QList<const char*> texts;
+    for (const Entry& e : std::exchange(m_pending, {})) {
+        if (!texts.contains(e.notSaved)) texts.append(e.notSaved);
+    }
+    QStringList said;
+    for (const char* text : texts) said.append(QString::fromUtf8(text));
+    return said.join(QStringLiteral("\n\n"));
+}
+
+PreferencesSave PreferencesFile::Write(const QList<Entry>& entries, int lockWaitMs) {
     using Outcome = PreferencesSave::Outcome;
     LookOnce();
-    if (m_fault != Fault::None) return {Outcome::LeftAlone};
+    if (m_fault != Fault::None) return {Outcome::LeftAlone, {}};
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     // The same lock as QSettings takes, so that an earlier version of the
     // program open at the same time waits for this one too.
     QLockFile lock(m_path + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs)) return {Outcome::NotWritten};
+    if (!lock.tryLock(lockWaitMs)) {
+        return {lock.error() == QLockFile::LockFailedError ? Outcome::Busy : Outcome::NotWritten,
+                {}};
+    }
 
     KeptFileRead now = ReadKeptFile(m_path, kPreferencesFileMaxBytes);
     if (const Fault fault = FaultOf(now.outcome); fault != Fault::None) {
         m_fault = fault;
-        return {Outcome::LeftAlone};
+        return {Outcome::LeftAlone, {}};
     }
     const KeptFileTarget target = SaveTargetOf(m_path);
     if (target.outcome == KeptFileTarget::Outcome::NotOurs) {
         m_fault = Fault::NotOurs;
-        return {Outcome::LeftAlone};
+        return {Outcome::LeftAlone, {}};
     }
-    if (target.outcome != KeptFileTarget::Outcome::Ours) return {Outcome::NotWritten};
+    if (target.outcome != KeptFileTarget::Outcome::Ours) return {Outcome::NotWritten, {}};
 
     QList<QByteArray> lines = SplitLines(now.bytes);
     for (const Entry& e : entries) {
@@ -300,8 +337,8 @@ PreferencesSave PreferencesFile::Save(const QList<Entry>& entries) {
     }
     const QByteArray bytes = JoinLines(lines);
     // Never more than the reader takes.
-    if (bytes.size() > kPreferencesFileMaxBytes) return {Outcome::NotWritten};
-    if (!WriteKeptFile(target.path, bytes)) return {Outcome::NotWritten};
+    if (bytes.size() > kPreferencesFileMaxBytes) return {Outcome::NotWritten, {}};
+    if (!WriteKeptFile(target.path, bytes)) return {Outcome::NotWritten, {}};
     m_content = bytes;
     return {};
 }
@@ -312,16 +349,16 @@ Pace PreferencesFile::ComputersPace() const {
         .value_or(Pace::Standard);
 }
 
-PreferencesSave PreferencesFile::SaveComputersPace(Pace pace) {
-    return Save({{kComputers, kPaceKey, InfoOf(pace).key}});
+PreferencesSave PreferencesFile::SaveComputersPace(Pace pace, int lockWaitMs) {
+    return Save({{kComputers, kPaceKey, InfoOf(pace).key, kPaceNotSavedText}}, lockWaitMs);
 }
 
 bool PreferencesFile::StrategyBoardOpen() const {
     return Value(kBoard, kBoardKey) == QStringLiteral("true");
 }
 
-PreferencesSave PreferencesFile::SaveStrategyBoardOpen(bool open) {
-    return Save({{kBoard, kBoardKey, open ? "true" : "false"}});
+PreferencesSave PreferencesFile::SaveStrategyBoardOpen(bool open, int lockWaitMs) {
+    return Save({{kBoard, kBoardKey, open ? "true" : "false", kBoardNotSavedText}}, lockWaitMs);
 }
 
 MeijinMarks PreferencesFile::MeijinSeats(const Settings& settings) const {
@@ -339,13 +376,15 @@ MeijinMarks PreferencesFile::MeijinSeats(const Settings& settings) const {
     return marks;
 }
 
-PreferencesSave PreferencesFile::SaveMeijinSeats(const MeijinMarks& marks) {
-    QList<Entry> entries{{kMeijin, kMeijinFileKey, Quoted(SettingsFilePath())}};
+PreferencesSave PreferencesFile::SaveMeijinSeats(const MeijinMarks& marks, int lockWaitMs) {
+    QList<Entry> entries{
+        {kMeijin, kMeijinFileKey, Quoted(SettingsFilePath()), kMeijinNotSavedText}};
     for (int seat = 1; seat <= kSeats; ++seat) {
         entries.append({kMeijin, MeijinSeatKey(seat),
-                        marks[static_cast<std::size_t>(seat)] ? "true" : "false"});
+                        marks[static_cast<std::size_t>(seat)] ? "true" : "false",
+                        kMeijinNotSavedText});
     }
-    return Save(entries);
+    return Save(entries, lockWaitMs);
 }
 
 QString PreferencesFaultText(PreferencesFile::Fault fault, const QString& path) {

@@ -12,6 +12,7 @@
 // itself.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <array>
 #include <optional>
@@ -36,10 +37,13 @@ inline constexpr qsizetype kPreferencesFileMaxBytes = 1024 * 1024;
 struct PreferencesSave {
     enum class Outcome {
         Saved,
+        Busy,        // another game holds the lock: kept, for SavePending to try again
         NotWritten,  // the new file could not be written or put in place
         LeftAlone,   // the file there is not one this program may replace (Fault())
     };
     Outcome outcome = Outcome::Saved;
+    // What the user is told was not kept, when it is NotWritten.
+    QString notSaved;
     explicit operator bool() const { return outcome == Outcome::Saved; }
 };
 
@@ -62,8 +66,12 @@ class PreferencesFile {
     Pace ComputersPace() const;
     // Each save reads the file again under a lock beside it and writes what
     // it found with its own keys changed, so that two games open at once
-    // keep each other's choices.
-    PreferencesSave SaveComputersPace(Pace pace);
+    // keep each other's choices. Another game holds that lock only for the
+    // moment of its own save, and the window's thread may not wait for it:
+    // a save waits at most `lockWaitMs`, and then keeps what it was asked
+    // (Busy) for the next save or SavePending, the latest of each value
+    // winning. What a save writes, it writes with everything still pending.
+    PreferencesSave SaveComputersPace(Pace pace, int lockWaitMs = 0);
 
     // What keeps the file from being read or written, as the first look
     // found it or a save since: from then on it is left as it is.
@@ -71,7 +79,7 @@ class PreferencesFile {
 
     // Closed when nothing (or nothing this program wrote) is stored.
     bool StrategyBoardOpen() const;
-    PreferencesSave SaveStrategyBoardOpen(bool open);
+    PreferencesSave SaveStrategyBoardOpen(bool open, int lockWaitMs = 0);
 
     // The marks go with the KORODA.INI they were saved beside, as that file
     // goes with its folder: they are kept with the file's full name, and
@@ -81,7 +89,14 @@ class PreferencesFile {
     MeijinMarks MeijinSeats(const Settings& settings) const;
     // Saved as KORODA.INI is, when the game ends: whoever writes KORODA.INI
     // last also leaves the marks that go with it.
-    PreferencesSave SaveMeijinSeats(const MeijinMarks& marks);
+    PreferencesSave SaveMeijinSeats(const MeijinMarks& marks, int lockWaitMs = 0);
+
+    // What saves that found the lock held keep, tried again; Saved when
+    // nothing is pending. Whatever the outcome but Busy, nothing is pending
+    // afterwards.
+    PreferencesSave SavePending(int lockWaitMs = 0);
+    // Gives up what is pending: what the user is told was not kept.
+    QString DropPending();
 
   private:
     // The value stored under group/key, as QSettings would read it.
@@ -90,15 +105,19 @@ class PreferencesFile {
     struct Entry {
         const char* group;
         QByteArray key;
-        QByteArray value;  // as the file writes it
+        QByteArray value;      // as the file writes it
+        const char* notSaved;  // what the user is told when it is lost
     };
-    PreferencesSave Save(const QList<Entry>& entries);
+    PreferencesSave Save(const QList<Entry>& entries, int lockWaitMs);
+    PreferencesSave Write(const QList<Entry>& entries, int lockWaitMs);
 
     QString m_path;
     // What the file held when it was last read or written.
     mutable QByteArray m_content;
     mutable bool m_looked = false;
     mutable Fault m_fault = Fault::None;
+    // What saves that found the lock held were asked to keep.
+    QList<Entry> m_pending;
 };
 
 // What the user is told, once in a run, when the file is left as it is.

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <utility>
 
 #include "About.h"
@@ -127,6 +128,15 @@ class DieSlot : public PictureBox {
     std::function<void()> m_onClick;
 };
 
+// Another game holds preferences.ini for the moment of its own save: a
+// choice that finds it held is tried again this much later, for as long as
+// a game that holds it longer can be thought still to be saving.
+constexpr int kPreferencesRetryMs = 150;
+constexpr int kPreferencesGiveUpMs = 10000;
+// At the end nothing waits on the window's thread any more, and the
+// program ends shortly after: the last save waits this long at most.
+constexpr int kPreferencesCloseWaitMs = 200;
+
 }  // namespace
 
 QSize MAINFORM::ClientSize() {
@@ -148,6 +158,11 @@ MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, StepT
     setObjectName(QStringLiteral("MAINFORM"));
     setWindowTitle(QStringLiteral("Koroda Dice for Windows95"));
     setWindowIcon(WindowIcon());
+    m_preferencesRetry = new QTimer(this);
+    m_preferencesRetry->setSingleShot(true);
+    m_preferencesRetry->setInterval(kPreferencesRetryMs);
+    connect(m_preferencesRetry, &QTimer::timeout, this,
+            [this] { Told(m_preferences.SavePending()); });
 
     m_game->SetPace(m_preferences.ComputersPace());
     m_meijinMarks = m_preferences.MeijinSeats(m_settings);
@@ -625,7 +640,7 @@ void MAINFORM::CheatCommand() {
 void MAINFORM::StrategyBoardCommand(bool open) {
     m_hint->Clear();
     OpenStrategyBoard(open);
-    Told(m_preferences.SaveStrategyBoardOpen(open), kBoardNotSavedText);
+    Told(m_preferences.SaveStrategyBoardOpen(open));
 }
 
 // The board is a panel joined to the table below its play area, so that on
@@ -675,20 +690,46 @@ void MAINFORM::AboutCommand() {
 
 void MAINFORM::PaceCommand(Pace pace) {
     m_game->SetPace(pace);
-    Told(m_preferences.SaveComputersPace(pace), kPaceNotSavedText);
+    Told(m_preferences.SaveComputersPace(pace));
 }
 
-void MAINFORM::Told(PreferencesSave save, const char* notSaved) {
+void MAINFORM::Told(const PreferencesSave& save) {
+    if (save.outcome == PreferencesSave::Outcome::Busy) {
+        TryPreferencesAgain();
+        return;
+    }
+    // Whatever was pending went with this save.
+    m_preferencesRetry->stop();
+    m_preferencesHeldSince.invalidate();
     switch (save.outcome) {
         case PreferencesSave::Outcome::Saved:
+        case PreferencesSave::Outcome::Busy:
             return;
         case PreferencesSave::Outcome::NotWritten:
-            controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle, notSaved);
+            TellPreferencesLost(save.notSaved);
             return;
         case PreferencesSave::Outcome::LeftAlone:
             TellPreferencesFault();
             return;
     }
+}
+
+// Later choices join what is already pending, and the one try waiting
+// takes them all.
+void MAINFORM::TryPreferencesAgain() {
+    if (m_preferencesRetry->isActive()) return;
+    if (!m_preferencesHeldSince.isValid()) m_preferencesHeldSince.start();
+    if (m_preferencesHeldSince.elapsed() < kPreferencesGiveUpMs) {
+        m_preferencesRetry->start();
+        return;
+    }
+    m_preferencesHeldSince.invalidate();
+    TellPreferencesLost(m_preferences.DropPending());
+}
+
+void MAINFORM::TellPreferencesLost(const QString& lost) {
+    WhileHeld(
+        [&] { controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle, lost); });
 }
 
 void MAINFORM::TellPreferencesFault() {
@@ -701,12 +742,18 @@ void MAINFORM::HintCommand() {
     m_hint->Show();
 }
 
-SaveResult MAINFORM::SaveSettingsFiles(PreferencesSave* marks) {
+SaveResult MAINFORM::SaveSettingsFiles(int lockWaitMs, PreferencesSave& marks) {
     const SaveResult saved = SaveSettings(m_settings);
     // The marks go with the kinds KORODA.INI now holds, or with none.
-    const PreferencesSave kept = saved ? m_preferences.SaveMeijinSeats(m_meijinMarks)
-                                       : PreferencesSave{PreferencesSave::Outcome::NotWritten};
-    if (marks) *marks = kept;
+    marks = saved ? m_preferences.SaveMeijinSeats(m_meijinMarks, lockWaitMs)
+                  : PreferencesSave{PreferencesSave::Outcome::NotWritten, {}};
+    return saved;
+}
+
+SaveResult MAINFORM::SaveSettingsFiles() {
+    PreferencesSave marks;
+    const SaveResult saved = SaveSettingsFiles(0, marks);
+    if (marks.outcome == PreferencesSave::Outcome::Busy) TryPreferencesAgain();
     return saved;
 }
 
@@ -714,12 +761,21 @@ void MAINFORM::closeEvent(QCloseEvent* event) {
     // Closing by any route ends the program at once, also in the middle of a
     // turn: nothing of the chain of play may run after this.
     CancelPending();
+    m_preferencesRetry->stop();
+    m_preferencesHeldSince.invalidate();
     PreferencesSave marks;
-    if (const SaveResult saved = SaveSettingsFiles(&marks); !saved) {
+    const SaveResult saved = SaveSettingsFiles(kPreferencesCloseWaitMs, marks);
+    if (!saved) {
         controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
                               SaveFailureText(saved));
+        // The choices still pending are kept without the marks.
+        marks = m_preferences.SavePending(kPreferencesCloseWaitMs);
+    }
+    // Told once: a file another game goes on holding keeps none of it.
+    if (marks.outcome == PreferencesSave::Outcome::Busy) {
+        TellPreferencesLost(m_preferences.DropPending());
     } else {
-        Told(marks, kMeijinNotSavedText);
+        Told(marks);
     }
     event->accept();
     // Another game's save may hold the statistics a moment: the table is

@@ -52,6 +52,7 @@ class MainFormTest : public QObject, public testing::TableFixture {
     void personPlaysToTheContinuePrompt();
     void computerStepsKeepTheirPauses();
     void computersPaceIsChosenAndRemembered();
+    void choicesWhileAnotherGameHoldsThePreferences();
     void statisticsAreKeptAndShownFromTheGameMenu();
     void aStatisticsFileThatCannotBeReadSaysWhy_data();
     void aStatisticsFileThatCannotBeReadSaysWhy();
@@ -342,6 +343,42 @@ void MainFormTest::computersPaceIsChosenAndRemembered() {
     QVERIFY(QFile::exists(m_dir->filePath("config")));
     QVERIFY(Find<QAction>("mnuPACE_2")->isChecked());
     QVERIFY(!Find<QAction>("mnuPACE_0")->isChecked());
+}
+
+// Another game holds preferences.ini while the pace and the strategy board
+// are chosen. Each choice returns while the lock is still held (a wait could
+// only end in failure, as nothing lets it go meanwhile) and without a word;
+// once the other game lets the file go, the latest of each choice reaches
+// it from the event loop. At the end a file still held keeps none of what
+// is pending, and the game says so once.
+void MainFormTest::choicesWhileAnotherGameHoldsThePreferences() {
+    MAINFORM& w = Window();
+    const QString path = PreferencesFile::DefaultPath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    testing::MessageBoxAnswerer answer(QMessageBox::Ok);
+    QLockFile held(path + ".lock");
+    QVERIFY(held.tryLock(0));
+    w.PaceCommand(Pace::Fastest);
+    w.StrategyBoardCommand(true);
+    w.PaceCommand(Pace::Fast);
+    QVERIFY(w.StrategyBoardOpen());
+    QVERIFY(!QFile::exists(path));
+    held.unlock();
+    QTRY_VERIFY(QFile::exists(path));
+    {
+        const PreferencesFile kept(path);
+        QCOMPARE(kept.ComputersPace(), Pace::Fast);
+        QVERIFY(kept.StrategyBoardOpen());
+    }
+    QCOMPARE(answer.texts, QStringList());
+
+    QVERIFY(held.tryLock(0));
+    w.PaceCommand(Pace::Standard);
+    w.close();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(answer.texts, QStringList{QString::fromUtf8(kPaceNotSavedText) + "\n\n" +
+                                       QString::fromUtf8(kMeijinNotSavedText)});
+    QCOMPARE(PreferencesFile(path).ComputersPace(), Pace::Fast);
 }
 
 void MainFormTest::statisticsAreKeptAndShownFromTheGameMenu() {
