@@ -24,6 +24,9 @@
 #include "WaveSoundPlayer.h"
 
 int main(int argc, char* argv[]) {
+    // First of all, so that a logout or Ctrl+C at any moment of the start,
+    // before the table exists, ends the game as its close box does.
+    koroda::CatchEndSignals();
     koroda::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     koroda::IdentifyProgram();

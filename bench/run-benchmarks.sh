@@ -4,6 +4,8 @@
 #   judging a throw             at most 5 times a table lookup
 #   a throw through the engine  at most 1 us
 #   score history append        the same at round 30,000 as at round 10
+#   statistics window           opened (built, shown, drawn) in at most
+#                               300 ms at 100,000 names
 #   a round's statistics save   at most 10 ms of the window's thread at
 #                               1,000 names, after another game's save (the
 #                               file's own work, the lock and the re-read of
@@ -44,7 +46,8 @@ if ! grep -q '^benchmark_DIR:PATH=/' "$BUILD_DIR/CMakeCache.txt"; then
   echo "Google Benchmark was not found; install libbenchmark-dev." >&2
   exit 1
 fi
-cmake --build "$BUILD_DIR" --target koroda_bench koroda_soten_bench koroda_statistics_bench \
+cmake --build "$BUILD_DIR" --target koroda_bench koroda_soten_bench koroda_seiseki_bench \
+  koroda_statistics_bench \
   koroda-sim reference-sim
 
 # pin K COMMAND...: runs COMMAND on the K cores from FIRST_CORE on.
@@ -72,6 +75,8 @@ pin 1 "$BUILD_DIR/bench/koroda_bench" --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true "$@" || status=$?
 echo
 QT_QPA_PLATFORM=offscreen pin 1 "$BUILD_DIR/bench/koroda_soten_bench" 2>/dev/null || status=1
+echo
+QT_QPA_PLATFORM=offscreen pin 1 "$BUILD_DIR/bench/koroda_seiseki_bench" 2>/dev/null || status=1
 echo
 # Two cores: the window's thread and the file's.
 pin 2 "$BUILD_DIR/bench/koroda_statistics_bench" --benchmark_repetitions=5 \

@@ -1,21 +1,15 @@
 #include "SettingsFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QSaveFile>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
 #include <bitset>
-#include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
+
+#include "KeptFile.h"
 
 namespace koroda {
 namespace {
@@ -274,114 +268,35 @@ QByteArray FormatSettings(const Settings& s) {
     return out;
 }
 
-namespace {
-
-enum class FileRead { Missing, Read, Unreadable };
-
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-// Reads the settings file if it is a regular file no larger than the limit.
-// A pipe, a device or a folder of that name is never opened for reading, and
-// the open cannot wait for a writer even if a pipe took the file's place
-// between the look and the open.
-FileRead ReadSettingsFile(QByteArray& bytes) {
-    struct stat st {};
-    if (::stat(kSettingsFileName, &st) != 0) {
-        return errno == ENOENT ? FileRead::Missing : FileRead::Unreadable;
-    }
-    if (!S_ISREG(st.st_mode) || st.st_size > kSettingsFileMaxBytes) return FileRead::Unreadable;
-    const Descriptor file{::open(kSettingsFileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    const int fd = file.fd;
-    if (fd < 0) return FileRead::Unreadable;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return FileRead::Unreadable;
-
-    // One byte more than the limit tells a file that grew past it meanwhile.
-    QByteArray read(qsizetype(st.st_size) + 1, Qt::Uninitialized);
-    qsizetype got = 0;
-    for (;;) {
-        if (got == read.size()) {
-            if (read.size() > kSettingsFileMaxBytes) return FileRead::Unreadable;
-            read.resize(std::min<qsizetype>(read.size() * 2, kSettingsFileMaxBytes + 1));
-        }
-        const ssize_t n = ::read(fd, read.data() + got, std::size_t(read.size() - got));
-        if (n < 0 && errno == EINTR) continue;
-        // A file that fails halfway is not trusted at all.
-        if (n < 0) return FileRead::Unreadable;
-        if (n == 0) break;
-        got += n;
-    }
-    read.truncate(got);
-    bytes = std::move(read);
-    return FileRead::Read;
-}
-
-// Where the save may write: the file's own name, or the regular file a link
-// names. NotOurs when KORODA.INI is anything else, which the save leaves as
-// it is.
-SaveResult::Fault SaveTarget(QString& target) {
-    struct stat st {};
-    if (::lstat(kSettingsFileName, &st) != 0) {
-        if (errno != ENOENT) return SaveResult::Fault::NotWritten;
-        target = QString::fromLatin1(kSettingsFileName);
-        return SaveResult::Fault::None;
-    }
-    if (S_ISREG(st.st_mode)) {
-        target = QString::fromLatin1(kSettingsFileName);
-        return SaveResult::Fault::None;
-    }
-    if (!S_ISLNK(st.st_mode)) return SaveResult::Fault::NotOurs;
-    // A link is followed to its end; QSaveFile then replaces that file beside
-    // itself, and the link goes on naming it.
-    const std::unique_ptr<char, void (*)(void*)> real(::realpath(kSettingsFileName, nullptr),
-                                                      std::free);
-    if (!real || ::stat(real.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return SaveResult::Fault::NotOurs;
-    }
-    target = QString::fromLocal8Bit(real.get());
-    return SaveResult::Fault::None;
-}
-
-}  // namespace
-
 void IgnoreFileSizeSignal() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void LoadSettings(Settings& settings) {
-    QByteArray bytes;
-    const FileRead read = ReadSettingsFile(bytes);
+    // A pipe, a device or a folder of that name is never opened for reading,
+    // and one over the limit is not read: such a file counts as unreadable.
+    using Outcome = KeptFileRead::Outcome;
+    const KeptFileRead read =
+        ReadKeptFile(QString::fromLatin1(kSettingsFileName), kSettingsFileMaxBytes);
     const std::int16_t cancelled = settings.DialogCancelled;
-    settings = ParseSettings(read == FileRead::Read ? bytes : QByteArray());
+    settings = ParseSettings(read.outcome == Outcome::Read ? read.bytes : QByteArray());
     settings.DialogCancelled = cancelled;
-    settings.File.unreadable = read == FileRead::Unreadable;
+    settings.File.unreadable = read.outcome != Outcome::Read && read.outcome != Outcome::Missing;
 }
 
 SaveResult SaveSettings(const Settings& settings) {
     if (settings.File.unreadable) return {SaveResult::Fault::NotRead};
-    QString target;
-    if (const SaveResult::Fault fault = SaveTarget(target); fault != SaveResult::Fault::None) {
-        return {fault};
+    const KeptFileTarget target = SaveTargetOf(QString::fromLatin1(kSettingsFileName));
+    switch (target.outcome) {
+        case KeptFileTarget::Outcome::Ours:
+            break;
+        case KeptFileTarget::Outcome::NotOurs:
+            return {SaveResult::Fault::NotOurs};
+        case KeptFileTarget::Outcome::Unknown:
+            return {SaveResult::Fault::NotWritten};
     }
-    const QByteArray bytes = FormatSettings(settings);
-    // The new file is written beside the old one and renamed over it only when
-    // complete; on any failure the temporary file is removed and the old file
-    // is left as it was. Unbuffered, because a buffered QSaveFile takes a
-    // short write at commit (a full disk, a size limit) for success and puts
-    // the cut file in place.
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return {SaveResult::Fault::NotWritten};
-    }
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return {SaveResult::Fault::NotWritten};
-    }
-    return {file.commit() ? SaveResult::Fault::None : SaveResult::Fault::NotWritten};
+    const bool written = WriteKeptFile(target.path, FormatSettings(settings));
+    return {written ? SaveResult::Fault::None : SaveResult::Fault::NotWritten};
 }
 
 QString SaveFailureText(const SaveResult& result) {

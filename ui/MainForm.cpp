@@ -20,6 +20,7 @@
 #include "About.h"
 #include "CentreOnScreen.h"
 #include "Controls.h"
+#include "FirstPaint.h"
 #include "Fonts.h"
 #include "HelpViewer.h"
 #include "Hint.h"
@@ -127,6 +128,15 @@ class DieSlot : public PictureBox {
     std::function<void()> m_onClick;
 };
 
+// Another game holds preferences.ini for the moment of its own save: a
+// choice that finds it held is tried again this much later, for as long as
+// a game that holds it longer can be thought still to be saving.
+constexpr int kPreferencesRetryMs = 150;
+constexpr int kPreferencesGiveUpMs = 10000;
+// At the end nothing waits on the window's thread any more, and the
+// program ends shortly after: the last save waits this long at most.
+constexpr int kPreferencesCloseWaitMs = 200;
+
 }  // namespace
 
 QSize MAINFORM::ClientSize() {
@@ -148,6 +158,11 @@ MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, StepT
     setObjectName(QStringLiteral("MAINFORM"));
     setWindowTitle(QStringLiteral("Koroda Dice for Windows95"));
     setWindowIcon(WindowIcon());
+    m_preferencesRetry = new QTimer(this);
+    m_preferencesRetry->setSingleShot(true);
+    m_preferencesRetry->setInterval(kPreferencesRetryMs);
+    connect(m_preferencesRetry, &QTimer::timeout, this,
+            [this] { Told(m_preferences.SavePending()); });
 
     m_game->SetPace(m_preferences.ComputersPace());
     m_meijinMarks = m_preferences.MeijinSeats(m_settings);
@@ -161,6 +176,11 @@ MAINFORM::MAINFORM(Settings& settings, Random& random, SoundPlayer& sound, StepT
     m_openBoardAtStart = m_preferences.StrategyBoardOpen();
     m_mnuSAKUSEN->setChecked(m_openBoardAtStart);
     m_statistics.Follow(*m_game, this);
+    // Why the preferences are the defaults, once the table is there to say
+    // it over.
+    if (m_preferences.FileFault() != PreferencesFile::Fault::None) {
+        AfterFirstPaint(this, [this] { TellPreferencesFault(); });
+    }
     m_mnuSOUND->setChecked(m_settings.SoundOn == kTrue);
     m_game->ClearTurnDisplay();
     m_client->setFocus();
@@ -631,10 +651,7 @@ void MAINFORM::CheatCommand() {
 
 void MAINFORM::StrategyBoardCommand(bool open) {
     OpenStrategyBoard(open);
-    if (!m_preferences.SaveStrategyBoardOpen(open)) {
-        controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
-                              kBoardNotSavedText);
-    }
+    Told(m_preferences.SaveStrategyBoardOpen(open));
 }
 
 // The board is a tool window of its own, placed under the table's frame
@@ -699,21 +716,70 @@ void MAINFORM::AboutCommand() {
 
 void MAINFORM::PaceCommand(Pace pace) {
     m_game->SetPace(pace);
-    if (!m_preferences.SaveComputersPace(pace)) {
-        controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
-                              kPaceNotSavedText);
+    Told(m_preferences.SaveComputersPace(pace));
+}
+
+void MAINFORM::Told(const PreferencesSave& save) {
+    if (save.outcome == PreferencesSave::Outcome::Busy) {
+        TryPreferencesAgain();
+        return;
     }
+    // Whatever was pending went with this save.
+    m_preferencesRetry->stop();
+    m_preferencesHeldSince.invalidate();
+    switch (save.outcome) {
+        case PreferencesSave::Outcome::Saved:
+        case PreferencesSave::Outcome::Busy:
+            return;
+        case PreferencesSave::Outcome::NotWritten:
+            TellPreferencesLost(save.notSaved);
+            return;
+        case PreferencesSave::Outcome::LeftAlone:
+            TellPreferencesFault();
+            return;
+    }
+}
+
+// Later choices join what is already pending, and the one try waiting
+// takes them all.
+void MAINFORM::TryPreferencesAgain() {
+    if (m_preferencesRetry->isActive()) return;
+    if (!m_preferencesHeldSince.isValid()) m_preferencesHeldSince.start();
+    if (m_preferencesHeldSince.elapsed() < kPreferencesGiveUpMs) {
+        m_preferencesRetry->start();
+        return;
+    }
+    m_preferencesHeldSince.invalidate();
+    TellPreferencesLost(m_preferences.DropPending());
+}
+
+void MAINFORM::TellPreferencesLost(const QString& lost) {
+    WhileHeld(
+        [&] { controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle, lost); });
+}
+
+void MAINFORM::TellPreferencesFault() {
+    if (std::exchange(m_preferencesFaultTold, true)) return;
+    controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
+                          PreferencesFaultText(m_preferences.FileFault(), m_preferences.Path()));
 }
 
 void MAINFORM::HintCommand() {
     m_hint->Show();
 }
 
-SaveResult MAINFORM::SaveSettingsFiles(bool* marksSaved) {
+SaveResult MAINFORM::SaveSettingsFiles(int lockWaitMs, PreferencesSave& marks) {
     const SaveResult saved = SaveSettings(m_settings);
     // The marks go with the kinds KORODA.INI now holds, or with none.
-    const bool marks = saved && m_preferences.SaveMeijinSeats(m_meijinMarks);
-    if (marksSaved) *marksSaved = !saved || marks;
+    marks = saved ? m_preferences.SaveMeijinSeats(m_meijinMarks, lockWaitMs)
+                  : PreferencesSave{PreferencesSave::Outcome::NotWritten, {}};
+    return saved;
+}
+
+SaveResult MAINFORM::SaveSettingsFiles() {
+    PreferencesSave marks;
+    const SaveResult saved = SaveSettingsFiles(0, marks);
+    if (marks.outcome == PreferencesSave::Outcome::Busy) TryPreferencesAgain();
     return saved;
 }
 
@@ -724,14 +790,21 @@ void MAINFORM::closeEvent(QCloseEvent* event) {
     // A window of its own, the board would outlive the table on the screen;
     // it opens again at the next start as the preferences keep it.
     if (m_sakusen) m_sakusen->hide();
-    bool marksSaved = true;
-    if (const SaveResult saved = SaveSettingsFiles(&marksSaved); !saved) {
+    m_preferencesRetry->stop();
+    m_preferencesHeldSince.invalidate();
+    PreferencesSave marks;
+    const SaveResult saved = SaveSettingsFiles(kPreferencesCloseWaitMs, marks);
+    if (!saved) {
         controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
                               SaveFailureText(saved));
+        // The choices still pending are kept without the marks.
+        marks = m_preferences.SavePending(kPreferencesCloseWaitMs);
     }
-    if (!marksSaved) {
-        controls::ShowMessage(this, QMessageBox::Warning, kSettingsNotSavedTitle,
-                              kMeijinNotSavedText);
+    // Told once: a file another game goes on holding keeps none of it.
+    if (marks.outcome == PreferencesSave::Outcome::Busy) {
+        TellPreferencesLost(m_preferences.DropPending());
+    } else {
+        Told(marks);
     }
     event->accept();
     // Another game's save may hold the statistics a moment: the table is

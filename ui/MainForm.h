@@ -8,6 +8,7 @@
 // assembled and handed in; the game it makes itself, since the game plays
 // on it.
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -60,9 +61,10 @@ class MAINFORM : public QMainWindow, public Board {
     // Which seats 名人 plays.
     const MeijinMarks& MeijinSeats() const { return m_meijinMarks; }
     // KORODA.INI, and beside it in the preferences the seats 名人 plays, as
-    // the program's end writes them. False in `marksSaved` when the marks
-    // could not be written (they are not when KORODA.INI was not).
-    SaveResult SaveSettingsFiles(bool* marksSaved = nullptr);
+    // the program's end writes them, while the game goes on (a session
+    // manager's request): preferences that another game's save holds a
+    // moment are tried again from the event loop, never waited for.
+    SaveResult SaveSettingsFiles();
     // The client area's size in pixels: 9345 x 6465 twips.
     static QSize ClientSize();
 
@@ -121,6 +123,16 @@ class MAINFORM : public QMainWindow, public Board {
     void WhileHeld(Open open);
     void PressEnter();
     void TakeDieByKey(int slot);
+    // Both files; the marks' save waits at most `lockWaitMs` for another
+    // game's, and goes with KORODA.INI (NotWritten when it was not written).
+    SaveResult SaveSettingsFiles(int lockWaitMs, PreferencesSave& marks);
+    // Tells the user when a preference could not be kept: what was lost for
+    // a failed write, and once in a run why the file is left as it is. While
+    // another game holds the file, it is tried again shortly.
+    void Told(const PreferencesSave& save);
+    void TellPreferencesFault();
+    void TryPreferencesAgain();
+    void TellPreferencesLost(const QString& lost);
 
     Settings& m_settings;
     SoundPlayer& m_sound;
@@ -131,6 +143,11 @@ class MAINFORM : public QMainWindow, public Board {
     std::shared_ptr<TwoSeatTableSource> m_twoSeats;
     RoundExpertPolicy m_meijin;
     MeijinMarks m_meijinMarks{};
+    bool m_preferencesFaultTold = false;
+    // One try of what is pending at a time, from the event loop; since the
+    // first try that found the file held.
+    QTimer* m_preferencesRetry = nullptr;
+    QElapsedTimer m_preferencesHeldSince;
     std::unique_ptr<Game> m_game;
 
     QWidget* m_client = nullptr;

@@ -6,9 +6,11 @@
 # typed into it: the dialog is cancelled, and the name is not kept. With
 # "locked", another game (statistics_writer) holds the statistics file's lock
 # at that moment and lets it go 300 ms later: the save waits for it without
-# holding up the end.
+# holding up the end. With "burst", the signal comes again every 2 ms until
+# the program has ended: one that comes while it takes itself down must not
+# end it as a kill would.
 #
-#   end_request_test.sh path/to/koroda TERM|HUP|INT [dialog | locked path/to/statistics_writer]
+#   end_request_test.sh path/to/koroda TERM|HUP|INT [dialog | burst | locked path/to/statistics_writer]
 #
 # Needs a display and xdotool; without them it is skipped (77).
 set -u
@@ -95,6 +97,14 @@ fi
 
 kill -"$SIGNAL" "$pid"
 start=$(date +%s%N)
+if [ "$DIALOG" = burst ]; then
+  sent=1
+  while kill -"$SIGNAL" "$pid" 2>/dev/null; do
+    sent=$((sent + 1))
+    sleep 0.002
+  done
+  echo "sent SIG$SIGNAL $sent times"
+fi
 status=
 # Generous for a loaded machine; the time it took is printed.
 for _ in $(seq 1 300); do

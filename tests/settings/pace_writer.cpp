@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
     koroda::PreferencesFile preferences;
     for (int i = 0; i < times; ++i) {
         const koroda::Pace pace = koroda::kPaces[static_cast<std::size_t>(i) % 3].pace;
-        if (!preferences.SaveComputersPace(pace)) return 1;
+        // No window waits on this process: it may wait for the other's
+        // save, as the game does only at its end.
+        if (!preferences.SaveComputersPace(pace, 1000)) return 1;
         const QSettings file(preferences.Path(), QSettings::IniFormat);
         if (file.status() != QSettings::NoError) return 1;
         if (!koroda::PaceFromKey(file.value("computers/pace").toString().toStdString())) return 1;

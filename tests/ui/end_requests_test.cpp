@@ -62,6 +62,37 @@ class EndRequestsTest : public QObject, public testing::TableFixture {
     void init() { SetUpTable(); }
     void cleanup() { TearDownTable(); }
 
+    // Started under nohup, the game goes on when its terminal closes; the
+    // other signals still end it politely. The handlers stay once the
+    // requests are gone: a signal while the program takes itself down must
+    // not end it as a kill would. First of the tests, before any other has
+    // caught the signals for the rest of the process.
+    void aSignalIgnoredAtTheStartStaysIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction before {};
+        QCOMPARE(::sigaction(SIGHUP, &ignore, &before), 0);
+        const auto handler = [](int signal) {
+            struct sigaction now {};
+            ::sigaction(signal, nullptr, &now);
+            return now.sa_handler;
+        };
+        {
+            MAINFORM& w = Window();
+            EndRequests ends(&w, {}, 0);
+            QVERIFY(handler(SIGHUP) == SIG_IGN);
+            QVERIFY(handler(SIGTERM) != SIG_DFL && handler(SIGTERM) != SIG_IGN);
+            QVERIFY(handler(SIGINT) != SIG_IGN);
+            std::raise(SIGHUP);
+            QTest::qWait(200);
+            QVERIFY(!ends.Ending());
+            QVERIFY(w.isVisible());
+        }
+        QVERIFY(handler(SIGHUP) == SIG_IGN);
+        QVERIFY(handler(SIGTERM) != SIG_DFL && handler(SIGTERM) != SIG_IGN);
+        ::sigaction(SIGHUP, &before, nullptr);
+    }
+
     void whileTheEngineWaitsOnAMessage_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("rounds");
@@ -121,35 +152,6 @@ class EndRequestsTest : public QObject, public testing::TableFixture {
         QCOMPARE(saved()->at("あなた").rounds, rounds);
         QCOMPARE(saved()->at("あなた").turns, turnsOfTheFirst);
         QCOMPARE(saved()->at("あなた").bestTurn, std::optional<std::int64_t>(4000));
-    }
-
-    // Started under nohup, the game goes on when its terminal closes; the
-    // other signals still end it politely, and all are as before afterwards.
-    void aSignalIgnoredAtTheStartStaysIgnored() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        struct sigaction before {};
-        QCOMPARE(::sigaction(SIGHUP, &ignore, &before), 0);
-        const auto handler = [](int signal) {
-            struct sigaction now {};
-            ::sigaction(signal, nullptr, &now);
-            return now.sa_handler;
-        };
-        const auto termBefore = handler(SIGTERM);
-        {
-            MAINFORM& w = Window();
-            EndRequests ends(&w, {}, 0);
-            QVERIFY(handler(SIGHUP) == SIG_IGN);
-            QVERIFY(handler(SIGTERM) != termBefore && handler(SIGTERM) != SIG_IGN);
-            QVERIFY(handler(SIGINT) != SIG_IGN);
-            std::raise(SIGHUP);
-            QTest::qWait(200);
-            QVERIFY(!ends.Ending());
-            QVERIFY(w.isVisible());
-        }
-        QVERIFY(handler(SIGHUP) == SIG_IGN);
-        QVERIFY(handler(SIGTERM) == termBefore);
-        ::sigaction(SIGHUP, &before, nullptr);
     }
 
   protected:

@@ -16,7 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -52,6 +52,7 @@ class MainFormTest : public QObject, public testing::TableFixture {
     void personPlaysToTheContinuePrompt();
     void computerStepsKeepTheirPauses();
     void computersPaceIsChosenAndRemembered();
+    void choicesWhileAnotherGameHoldsThePreferences();
     void statisticsAreKeptAndShownFromTheGameMenu();
     void aStatisticsFileThatCannotBeReadSaysWhy_data();
     void aStatisticsFileThatCannotBeReadSaysWhy();
@@ -344,6 +345,42 @@ void MainFormTest::computersPaceIsChosenAndRemembered() {
     QVERIFY(!Find<QAction>("mnuPACE_0")->isChecked());
 }
 
+// Another game holds preferences.ini while the pace and the strategy board
+// are chosen. Each choice returns while the lock is still held (a wait could
+// only end in failure, as nothing lets it go meanwhile) and without a word;
+// once the other game lets the file go, the latest of each choice reaches
+// it from the event loop. At the end a file still held keeps none of what
+// is pending, and the game says so once.
+void MainFormTest::choicesWhileAnotherGameHoldsThePreferences() {
+    MAINFORM& w = Window();
+    const QString path = PreferencesFile::DefaultPath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    testing::MessageBoxAnswerer answer(QMessageBox::Ok);
+    QLockFile held(path + ".lock");
+    QVERIFY(held.tryLock(0));
+    w.PaceCommand(Pace::Fastest);
+    w.StrategyBoardCommand(true);
+    w.PaceCommand(Pace::Fast);
+    QVERIFY(w.StrategyBoardOpen());
+    QVERIFY(!QFile::exists(path));
+    held.unlock();
+    QTRY_VERIFY(QFile::exists(path));
+    {
+        const PreferencesFile kept(path);
+        QCOMPARE(kept.ComputersPace(), Pace::Fast);
+        QVERIFY(kept.StrategyBoardOpen());
+    }
+    QCOMPARE(answer.texts, QStringList());
+
+    QVERIFY(held.tryLock(0));
+    w.PaceCommand(Pace::Standard);
+    w.close();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(answer.texts, QStringList{QString::fromUtf8(kPaceNotSavedText) + "\n\n" +
+                                       QString::fromUtf8(kMeijinNotSavedText)});
+    QCOMPARE(PreferencesFile(path).ComputersPace(), Pace::Fast);
+}
+
 void MainFormTest::statisticsAreKeptAndShownFromTheGameMenu() {
     Seats({0, 0});
     MAINFORM& w = Window();
@@ -384,13 +421,13 @@ void MainFormTest::statisticsAreKeptAndShownFromTheGameMenu() {
     int stepsWhileOpen = -1;
     int rows = -1;
     QSignalSpy steps(m_steps.get(), &StepTimer::stepRun);
-    testing::WhileModal<SEISEKI>([&] { game[3]->trigger(); },
-                                 [&](SEISEKI* window) {
-                                     rows =
-                                         window->findChild<QTableWidget*>("grdSEISEKI")->rowCount();
-                                     m_clock.Advance(600);
-                                     stepsWhileOpen = static_cast<int>(steps.count());
-                                 });
+    testing::WhileModal<SEISEKI>(
+        [&] { game[3]->trigger(); },
+        [&](SEISEKI* window) {
+            rows = window->findChild<QTableView*>("grdSEISEKI")->model()->rowCount();
+            m_clock.Advance(600);
+            stepsWhileOpen = static_cast<int>(steps.count());
+        });
     QCOMPARE(rows, 2);
     QCOMPARE(stepsWhileOpen, 0);
     QVERIFY(PlayUntil([&] { return steps.count() > 0; }));
@@ -515,7 +552,7 @@ void MainFormTest::statisticsOpenedBeforeTheFileIsReadShowItOnceItIs() {
             m_window->StatisticsCommand();
         },
         [&](SEISEKI* window) {
-            auto* grid = window->findChild<QTableWidget*>("grdSEISEKI");
+            auto* grid = window->findChild<QTableView*>("grdSEISEKI")->model();
             QTRY_COMPARE(grid->rowCount(), 2);
             rows = grid->rowCount();
             QVERIFY(window->findChild<QPushButton*>("cmdRESET")->isEnabled());
@@ -550,20 +587,20 @@ void MainFormTest::aResetWhileAnotherGameSaves() {
     int rowsWhileWaiting = -1;
     bool resetOffered = true;
     int rowsAfter = -1;
-    testing::WhileModal<SEISEKI>([&] { w.StatisticsCommand(); },
-                                 [&](SEISEKI* window) {
-                                     auto* grid = window->findChild<QTableWidget*>("grdSEISEKI");
-                                     auto* reset = window->findChild<QPushButton*>("cmdRESET");
-                                     QCOMPARE(grid->rowCount(), 2);
-                                     QVERIFY(held.tryLock(0));
-                                     if (letGo) QTimer::singleShot(300, [&held] { held.unlock(); });
-                                     reset->click();
-                                     rowsWhileWaiting = grid->rowCount();
-                                     resetOffered = reset->isEnabled();
-                                     QTRY_VERIFY_WITH_TIMEOUT(
-                                         letGo ? grid->rowCount() == 0 : reset->isEnabled(), 10000);
-                                     rowsAfter = grid->rowCount();
-                                 });
+    testing::WhileModal<SEISEKI>(
+        [&] { w.StatisticsCommand(); },
+        [&](SEISEKI* window) {
+            auto* grid = window->findChild<QTableView*>("grdSEISEKI")->model();
+            auto* reset = window->findChild<QPushButton*>("cmdRESET");
+            QCOMPARE(grid->rowCount(), 2);
+            QVERIFY(held.tryLock(0));
+            if (letGo) QTimer::singleShot(300, [&held] { held.unlock(); });
+            reset->click();
+            rowsWhileWaiting = grid->rowCount();
+            resetOffered = reset->isEnabled();
+            QTRY_VERIFY_WITH_TIMEOUT(letGo ? grid->rowCount() == 0 : reset->isEnabled(), 10000);
+            rowsAfter = grid->rowCount();
+        });
     QCOMPARE(rowsWhileWaiting, 2);
     QVERIFY(!resetOffered);
     QCOMPARE(answer.titles.first(), QString("成績のリセット"));

@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "Fonts.h"
@@ -194,55 +194,58 @@ void SmallScreenTest::statisticsFitTheScreenWithEveryFigure() {
                  qPrintable("frame at " + Where(FrameOnScreen(&statistics))));
 
     qInfo("statistics: frame at %s", qPrintable(Where(FrameOnScreen(&statistics))));
-    auto* grid = statistics.findChild<QTableWidget*>("grdSEISEKI");
-    QCOMPARE(grid->rowCount(), 8);
+    auto* grid = statistics.findChild<QTableView*>("grdSEISEKI");
+    QAbstractItemModel* model = grid->model();
+    const auto cell = [model](int r, int c, int role = Qt::DisplayRole) {
+        return model->index(r, c).data(role);
+    };
+    QCOMPARE(model->rowCount(), 8);
     // Nothing to scroll: every row and every column is in view.
     QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(grid->verticalScrollBar()->maximum(), 0);
     QHeaderView* heads = grid->horizontalHeader();
     const int margin =
         2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
-    for (int c = 0; c < grid->columnCount(); ++c) {
+    for (int c = 0; c < model->columnCount(); ++c) {
         QVERIFY2(heads->sectionViewportPosition(c) >= 0 &&
                      heads->sectionViewportPosition(c) + heads->sectionSize(c) <=
                          grid->viewport()->width(),
                  qPrintable(QStringLiteral("column %1 out of view").arg(c)));
         // Each head's lines fit their column.
-        for (const QString& line : grid->horizontalHeaderItem(c)->text().split('\n')) {
+        for (const QString& line : model->headerData(c, Qt::Horizontal).toString().split('\n')) {
             QVERIFY2(QFontMetrics(heads->font()).horizontalAdvance(line) <= heads->sectionSize(c),
                      qPrintable(line));
         }
         if (c == 0) continue;
         // Each figure is drawn whole, not cut short.
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            const QString text = grid->item(r, c)->text();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QString text = cell(r, c).toString();
             QVERIFY2(grid->fontMetrics().horizontalAdvance(text) + margin <= grid->columnWidth(c),
                      qPrintable(QStringLiteral("%1 in column %2").arg(text).arg(c)));
         }
     }
     // The long name is cut short; its tool tip holds it whole.
     const QString wanted = QString::fromStdString(longName);
-    QTableWidgetItem* named = nullptr;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        if (grid->item(r, 0)->text() == wanted) named = grid->item(r, 0);
+    int named = -1;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        if (cell(r, 0).toString() == wanted) named = r;
     }
-    QVERIFY(named);
+    QVERIFY(named >= 0);
     QVERIFY(grid->columnWidth(0) < grid->fontMetrics().horizontalAdvance(wanted));
     QVERIFY(grid->columnWidth(0) >= grid->fontMetrics().horizontalAdvance("並野凡太2") + margin);
-    QCOMPARE(named->toolTip().remove('\n'), wanted);
+    QCOMPARE(cell(named, 0, Qt::ToolTipRole).toString().remove('\n'), wanted);
     if (!qEnvironmentVariableIsEmpty("KORODA_SCREENSHOTS")) {
         statistics.grab().save(qEnvironmentVariable("KORODA_SCREENSHOTS") + "/statistics.png");
     }
 
     // Every figure sorts, by a click on its head.
-    for (int c = 1; c < grid->columnCount(); ++c) {
+    for (int c = 1; c < model->columnCount(); ++c) {
         QTest::mouseClick(heads->viewport(), Qt::LeftButton, {},
                           QPoint(heads->sectionViewportPosition(c) + heads->sectionSize(c) / 2,
                                  heads->height() / 2));
         QCOMPARE(heads->sortIndicatorSection(), c);
         QList<double> values;
-        for (int r = 0; r < grid->rowCount(); ++r)
-            values << grid->item(r, c)->data(Qt::UserRole).toDouble();
+        for (int r = 0; r < model->rowCount(); ++r) values << cell(r, c, Qt::UserRole).toDouble();
         QList<double> sorted = values;
         std::sort(sorted.begin(), sorted.end(), std::greater<double>());
         QVERIFY2(values == sorted || std::is_sorted(values.begin(), values.end()),

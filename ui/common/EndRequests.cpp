@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QTimer>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <iterator>
 
@@ -18,8 +19,10 @@ namespace koroda {
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
-// The socket's end that the handler writes to.
+// The socket the handler writes to and the window's thread reads from. Both
+// ends stay open until the program exits: a handler may run at any moment.
 volatile std::sig_atomic_t g_wakeFd = -1;
+int g_readFd = -1;
 
 void OnSignal(int) {
     const int saved = errno;
@@ -47,6 +50,26 @@ void Cancel(QWidget* window) {
 
 }  // namespace
 
+void CatchEndSignals() {
+    if (g_readFd >= 0) return;
+    static int ends[2] = {-1, -1};
+    // Without the socket the signals keep their default, which ends the
+    // program as a kill does.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends) != 0) return;
+    g_readFd = ends[0];
+    g_wakeFd = ends[1];
+    for (const int signal : kSignals) {
+        struct sigaction previous {};
+        if (::sigaction(signal, nullptr, &previous) != 0) continue;
+        if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
 EndRequests::EndRequests(QWidget* table, std::function<void()> save, int mainLoopLevel)
     : m_table(table), m_save(std::move(save)), m_mainLoopLevel(mainLoopLevel) {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -54,40 +77,21 @@ EndRequests::EndRequests(QWidget* table, std::function<void()> save, int mainLoo
             if (m_save) m_save();
         });
     }
-    // Without the socket the signals keep their default, which ends the
-    // program as a kill does.
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, m_wake) != 0) {
-        m_wake[0] = m_wake[1] = -1;
-        return;
-    }
-    g_wakeFd = m_wake[1];
-    m_notifier = new QSocketNotifier(m_wake[0], QSocketNotifier::Read, this);
+    CatchEndSignals();
+    if (g_readFd < 0) return;
+    m_notifier = new QSocketNotifier(g_readFd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &EndRequests::Woken);
-    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-        if (::sigaction(kSignals[i], nullptr, &m_previous[i]) != 0) continue;
-        if (!(m_previous[i].sa_flags & SA_SIGINFO) && m_previous[i].sa_handler == SIG_IGN) continue;
-        struct sigaction action {};
-        action.sa_handler = OnSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        m_installed[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
-    }
 }
 
+// The handler stays: a request from now on only fills the socket, which
+// nobody reads any more, and the program ends as it was going to.
 EndRequests::~EndRequests() {
-    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-        if (m_installed[i]) ::sigaction(kSignals[i], &m_previous[i], nullptr);
-    }
-    if (m_wake[0] < 0) return;
-    g_wakeFd = -1;
     delete m_notifier;
-    ::close(m_wake[0]);
-    ::close(m_wake[1]);
 }
 
 void EndRequests::Woken() {
     char bytes[64];
-    while (::read(m_wake[0], bytes, sizeof bytes) > 0) {
+    while (::read(g_readFd, bytes, sizeof bytes) > 0) {
     }
     if (m_ending) return;
     m_ending = true;

@@ -8,18 +8,27 @@
 // runs after it. A session manager's request to save keeps the files at once.
 //
 // The signal handler only writes a byte to a socket; everything else happens
-// on the window's thread, when the event loop reads it.
+// on the window's thread, when the event loop reads it. The handler is
+// installed first thing in main() and stays until the program has exited,
+// so that a request that comes before the table exists, or while the program
+// takes itself down, never ends it as a kill would.
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-#include <csignal>
 #include <functional>
 
 class QSocketNotifier;
 
 namespace koroda {
+
+// Installs the handler for the whole run; called once before anything else
+// in main(), and by EndRequests where it was not. A request that comes
+// before EndRequests exists waits in the socket and ends the program as
+// soon as the event loop runs. A signal that was ignored when the program
+// started (nohup) stays ignored.
+void CatchEndSignals();
 
 class EndRequests : public QObject {
   public:
@@ -28,8 +37,7 @@ class EndRequests : public QObject {
     static constexpr int kMainLoopLevel = 1;
 
     // One at a time in a program. table: the window whose closing ends the
-    // program; save: keeps the run's files without ending it. A signal that
-    // was ignored when the program started (nohup) stays ignored.
+    // program; save: keeps the run's files without ending it.
     EndRequests(QWidget* table, std::function<void()> save, int mainLoopLevel = kMainLoopLevel);
     ~EndRequests() override;
     EndRequests(const EndRequests&) = delete;
@@ -49,9 +57,6 @@ class EndRequests : public QObject {
     QSocketNotifier* m_notifier = nullptr;
     std::function<void()> m_save;
     int m_mainLoopLevel;
-    int m_wake[2] = {-1, -1};
-    struct sigaction m_previous[3]{};
-    bool m_installed[3] = {};
     bool m_ending = false;
     QElapsedTimer m_since;
 };

@@ -1,5 +1,6 @@
 #include "SEISEKI.h"
 
+#include <QAbstractTableModel>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,11 +11,15 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTableWidget>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <vector>
 
 #include "CentreOnScreen.h"
 #include "Controls.h"
@@ -23,21 +28,6 @@
 
 namespace koroda {
 namespace {
-
-// A cell that sorts by its number, not by its text; a cell with nothing to
-// show sorts below every number.
-class NumberItem : public QTableWidgetItem {
-  public:
-    explicit NumberItem(std::optional<double> value, int decimals = 0) {
-        setData(Qt::UserRole, value ? *value : -std::numeric_limits<double>::infinity());
-        setText(value ? QString::number(*value, 'f', decimals) : QStringLiteral("－"));
-        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    }
-    bool operator<(const QTableWidgetItem& other) const override {
-        return data(Qt::UserRole).toDouble() < other.data(Qt::UserRole).toDouble();
-    }
-};
 
 std::optional<double> Whole(std::int64_t v) {
     return static_cast<double>(v);
@@ -101,6 +91,232 @@ QString ToolTipOf(const QString& name) {
     return lines.join(QLatin1Char('\n'));
 }
 
+// How many characters a figure's text has, worked out without making the
+// text, for finding the widest of a column: "－" counts as two digits, as
+// wide as it is drawn.
+int TextLength(const std::optional<double>& value, int decimals) {
+    if (!value) return 2;
+    const double scale = std::pow(10.0, decimals);
+    double whole = std::floor(std::round(std::fabs(*value) * scale) / scale);
+    int digits = 1;
+    for (; whole >= 10; whole = std::floor(whole / 10)) ++digits;
+    return digits + (decimals > 0 ? 1 + decimals : 0) + (*value < 0 ? 1 : 0);
+}
+
+constexpr int kColumnCount = 1 + static_cast<int>(std::size(kColumns));
+// How many rows of a column's longest texts are measured for its width.
+constexpr std::size_t kWidestMeasured = 16;
+
+}  // namespace
+
+// The table's rows in the order shown, the figures worked out once; the
+// texts are made only for the rows the view draws. Sorting is stable, so
+// that equal figures keep the order they had, as the names sort them first.
+class StatisticsRows : public QAbstractTableModel {
+  public:
+    explicit StatisticsRows(QObject* parent) : QAbstractTableModel(parent) {}
+
+    void SetTable(const StatisticsTable& table) {
+        beginResetModel();
+        m_rows.clear();
+        m_rows.reserve(table.size());
+        for (const auto& [name, n] : table) {
+            Row row;
+            row.name = QString::fromStdString(name);
+            for (std::size_t c = 0; c < std::size(kColumns); ++c) {
+                row.values[c] = kColumns[c].value(n);
+            }
+            m_rows.push_back(std::move(row));
+        }
+        // The names come in their order already, as a rule.
+        const Less less(m_column, m_order);
+        if (!std::is_sorted(m_rows.begin(), m_rows.end(), less)) {
+            std::stable_sort(m_rows.begin(), m_rows.end(), less);
+        }
+        FindWidest();
+        endResetModel();
+    }
+
+    // Rows holding the longest texts of a column, for its width.
+    const std::vector<int>& Widest(int column) const {
+        return m_widest[static_cast<std::size_t>(column)];
+    }
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : kColumnCount;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount({})) return {};
+        const Row& row = m_rows[static_cast<std::size_t>(index.row())];
+        if (index.column() == 0) {
+            if (role == Qt::DisplayRole) return row.name;
+            if (role == Qt::ToolTipRole) return ToolTipOf(row.name);
+            return {};
+        }
+        const auto c = static_cast<std::size_t>(index.column() - 1);
+        const std::optional<double>& value = row.values[c];
+        switch (role) {
+            case Qt::DisplayRole:
+                return value ? QString::number(*value, 'f', kColumns[c].decimals)
+                             : QStringLiteral("－");
+            case Qt::TextAlignmentRole:
+                return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+            // What the column sorts by: nothing below every number.
+            case Qt::UserRole:
+                return SortValue(value);
+            default:
+                return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) return {};
+        if (role == Qt::DisplayRole) {
+            return section == 0 ? QStringLiteral("名前")
+                                : QString::fromUtf8(kColumns[section - 1].head);
+        }
+        if (section == 0) return {};
+        switch (role) {
+            // Each head says what its column counts.
+            case Qt::ToolTipRole:
+            case Qt::AccessibleDescriptionRole:
+                return QString::fromUtf8(kColumns[section - 1].meaning);
+            // A figure is looked at from the most first.
+            case Qt::InitialSortOrderRole:
+                return QVariant::fromValue(Qt::DescendingOrder);
+            default:
+                return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    void sort(int column, Qt::SortOrder order) override {
+        if (column < 0 || column >= kColumnCount) return;
+        if (column == m_column && order == m_order) return;
+        m_column = column;
+        m_order = order;
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        std::vector<int> moved(m_rows.size());
+        std::iota(moved.begin(), moved.end(), 0);
+        const Less less(column, order);
+        std::stable_sort(moved.begin(), moved.end(), [&](int a, int b) {
+            return less(m_rows[static_cast<std::size_t>(a)], m_rows[static_cast<std::size_t>(b)]);
+        });
+        std::vector<Row> sorted;
+        sorted.reserve(m_rows.size());
+        std::vector<int> now(m_rows.size());
+        for (std::size_t at = 0; at < moved.size(); ++at) {
+            sorted.push_back(std::move(m_rows[static_cast<std::size_t>(moved[at])]));
+            now[static_cast<std::size_t>(moved[at])] = static_cast<int>(at);
+        }
+        m_rows = std::move(sorted);
+        // The selection and the current row go with their rows.
+        for (const QModelIndex& was : persistentIndexList()) {
+            changePersistentIndex(was,
+                                  index(now[static_cast<std::size_t>(was.row())], was.column()));
+        }
+        for (std::vector<int>& widest : m_widest) {
+            for (int& row : widest) row = now[static_cast<std::size_t>(row)];
+        }
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+  private:
+    struct Row {
+        QString name;
+        std::array<std::optional<double>, std::size(kColumns)> values;
+    };
+
+    static double SortValue(const std::optional<double>& value) {
+        return value ? *value : -std::numeric_limits<double>::infinity();
+    }
+
+    // Names by their characters' codes, figures by their values.
+    class Less {
+      public:
+        Less(int column, Qt::SortOrder order)
+            : m_column(column), m_down(order == Qt::DescendingOrder) {}
+        bool operator()(const Row& a, const Row& b) const {
+            return m_down ? Before(b, a) : Before(a, b);
+        }
+
+      private:
+        bool Before(const Row& a, const Row& b) const {
+            if (m_column == 0) return a.name < b.name;
+            const auto c = static_cast<std::size_t>(m_column - 1);
+            return SortValue(a.values[c]) < SortValue(b.values[c]);
+        }
+        int m_column;
+        bool m_down;
+    };
+
+    void FindWidest() {
+        for (int column = 0; column < kColumnCount; ++column) {
+            std::vector<int>& widest = m_widest[static_cast<std::size_t>(column)];
+            widest.clear();
+            int longest = -1;
+            for (std::size_t r = 0; r < m_rows.size(); ++r) {
+                const Row& row = m_rows[r];
+                const int length =
+                    column == 0 ? static_cast<int>(row.name.size())
+                                : TextLength(row.values[static_cast<std::size_t>(column - 1)],
+                                             kColumns[column - 1].decimals);
+                if (length > longest) {
+                    longest = length;
+                    widest.clear();
+                }
+                if (length == longest && widest.size() < kWidestMeasured) {
+                    widest.push_back(static_cast<int>(r));
+                }
+            }
+        }
+    }
+
+    std::vector<Row> m_rows;
+    std::array<std::vector<int>, kColumnCount> m_widest;
+    int m_column = 0;
+    Qt::SortOrder m_order = Qt::AscendingOrder;
+};
+
+namespace {
+
+// Every column as wide as its widest text, found among the rows the model
+// names for it, so that a column's width costs the same at any number of
+// rows and takes the widest figure into account wherever it is.
+class StatisticsView : public QTableView {
+  public:
+    StatisticsView(StatisticsRows* rows, QWidget* parent) : QTableView(parent), m_rows(rows) {
+        setModel(rows);
+    }
+    // Every row is one line in one face: as high as the first, measured as
+    // a row is fitted to its contents.
+    int RowHeight() const {
+        return std::max(sizeHintForRow(0), verticalHeader()->sectionSizeHint(0));
+    }
+
+  protected:
+    int sizeHintForColumn(int column) const override {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        int hint = 0;
+        for (const int row : m_rows->Widest(column)) {
+            const QModelIndex index = m_rows->index(row, column);
+            hint = std::max(hint, itemDelegateForIndex(index)->sizeHint(option, index).width());
+        }
+        return showGrid() ? hint + 1 : hint;
+    }
+
+  private:
+    StatisticsRows* m_rows;
+};
+
 }  // namespace
 
 void SEISEKI::Open(const StatisticsTable& table, Reset reset, QWidget* parent) {
@@ -121,24 +337,18 @@ SEISEKI::SEISEKI(const StatisticsTable& table, Reset reset, QWidget* parent)
     setFont(UiFont(kPGothic, 11.25));
     controls::KeepFromMinimising(this);
 
-    m_grdSEISEKI = new QTableWidget(this);
+    m_rows = new StatisticsRows(this);
+    m_grdSEISEKI = new StatisticsView(m_rows, this);
     m_grdSEISEKI->setObjectName(QStringLiteral("grdSEISEKI"));
     m_grdSEISEKI->setAccessibleName(QStringLiteral("名前ごとの成績"));
-    m_grdSEISEKI->setColumnCount(static_cast<int>(ColumnHeads().size()));
-    m_grdSEISEKI->setHorizontalHeaderLabels(ColumnHeads());
-    for (std::size_t c = 0; c < std::size(kColumns); ++c) {
-        const QString meaning = QString::fromUtf8(kColumns[c].meaning);
-        QTableWidgetItem* head = m_grdSEISEKI->horizontalHeaderItem(static_cast<int>(c) + 1);
-        head->setToolTip(meaning);
-        head->setData(Qt::AccessibleDescriptionRole, meaning);
-        // A figure is looked at from the most first.
-        head->setData(Qt::InitialSortOrderRole, Qt::DescendingOrder);
-    }
     QHeaderView* heads = m_grdSEISEKI->horizontalHeader();
     // The heads are short lines in a smaller face, so that every column of
     // figures fits a small screen side by side.
     heads->setFont(UiFont(kPGothic, 9));
     m_grdSEISEKI->verticalHeader()->hide();
+    // Every row is one line in one face: all as high as the first, none
+    // measured one by one.
+    m_grdSEISEKI->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grdSEISEKI->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grdSEISEKI->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grdSEISEKI->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -172,6 +382,8 @@ SEISEKI::SEISEKI(const StatisticsTable& table, Reset reset, QWidget* parent)
     layout->addLayout(buttons);
 
     Fill();
+    // Sorting is the model's: a click on a head sorts it, never the rows'
+    // widgets, as there are none.
     m_grdSEISEKI->setSortingEnabled(true);
     // The order is told in words below the table: the arrow Qt draws in a
     // head takes room that each column of a small screen needs for its
@@ -190,16 +402,17 @@ SEISEKI::SEISEKI(const StatisticsTable& table, Reset reset, QWidget* parent)
 // rows as fit a small screen below them, up to eight; more scroll down.
 void SEISEKI::FitToScreen() {
     constexpr int kRowsShown = 8;
-    QTableWidget* grid = m_grdSEISEKI;
+    QTableView* grid = m_grdSEISEKI;
     grid->resizeColumnsToContents();
-    grid->resizeRowsToContents();
+    const int rows = m_rows->rowCount({});
+    if (rows > 0)
+        grid->verticalHeader()->setDefaultSectionSize(
+            static_cast<StatisticsView*>(grid)->RowHeight());
     const int nameWidth = grid->fontMetrics().horizontalAdvance(QStringLiteral("名")) * 10 +
                           2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 8;
     if (grid->columnWidth(0) > nameWidth) grid->setColumnWidth(0, nameWidth);
 
-    const int rows = grid->rowCount();
-    const int rowHeight =
-        rows > 0 ? grid->rowHeight(0) : grid->verticalHeader()->defaultSectionSize();
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
     const bool scrolls = rows > kRowsShown;
     const int width = grid->horizontalHeader()->length() + 2 * grid->frameWidth() +
                       (scrolls ? grid->verticalScrollBar()->sizeHint().width() : 0);
@@ -225,8 +438,8 @@ void SEISEKI::FitToScreen() {
 }
 
 void SEISEKI::ShowOrder(int column, Qt::SortOrder order) {
-    if (column < 0 || column >= m_grdSEISEKI->columnCount()) return;
-    QString head = m_grdSEISEKI->horizontalHeaderItem(column)->text();
+    if (column < 0 || column >= m_rows->columnCount({})) return;
+    QString head = m_rows->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
     head.remove(QLatin1Char('\n'));
     const QString how = column == 0 ? (order == Qt::AscendingOrder ? QStringLiteral("の順")
                                                                    : QStringLiteral("の逆順"))
@@ -237,23 +450,7 @@ void SEISEKI::ShowOrder(int column, Qt::SortOrder order) {
 }
 
 void SEISEKI::Fill() {
-    const bool sorting = m_grdSEISEKI->isSortingEnabled();
-    m_grdSEISEKI->setSortingEnabled(false);
-    m_grdSEISEKI->setRowCount(static_cast<int>(m_table.size()));
-    int row = 0;
-    for (const auto& [name, n] : m_table) {
-        const QString shown = QString::fromStdString(name);
-        auto* nameCell = new QTableWidgetItem(shown);
-        nameCell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        nameCell->setToolTip(ToolTipOf(shown));
-        m_grdSEISEKI->setItem(row, 0, nameCell);
-        int column = 1;
-        for (const Column& c : kColumns) {
-            m_grdSEISEKI->setItem(row, column++, new NumberItem(c.value(n), c.decimals));
-        }
-        ++row;
-    }
-    m_grdSEISEKI->setSortingEnabled(sorting);
+    m_rows->SetTable(m_table);
     m_lblNONE->setVisible(m_table.empty());
     m_cmdRESET->setEnabled(!m_table.empty() && !m_resetting);
 }

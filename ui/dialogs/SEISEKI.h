@@ -1,6 +1,8 @@
 #pragma once
 // The statistics window: one row per name that has played, sortable by any
 // column, and a reset that asks first. It is built afresh at every opening.
+// The rows are a model's, shown by a view that draws only the rows in sight,
+// so that a table of a hundred thousand names opens at once.
 
 #include <QDialog>
 #include <functional>
@@ -9,9 +11,11 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace koroda {
+
+class StatisticsRows;
 
 class SEISEKI : public QDialog {
     Q_OBJECT
@@ -46,7 +50,8 @@ class SEISEKI : public QDialog {
     Reset m_reset;
     // A reset asked and not yet done: not offered again meanwhile.
     bool m_resetting = false;
-    QTableWidget* m_grdSEISEKI = nullptr;
+    StatisticsRows* m_rows = nullptr;
+    QTableView* m_grdSEISEKI = nullptr;
     QLabel* m_lblNONE = nullptr;
     QLabel* m_lblORDER = nullptr;
     QPushButton* m_cmdRESET = nullptr;

@@ -9,8 +9,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QStyle>
+#include <QTableView>
 #include <QTest>
+#include <string>
 
 #include "DialogTestKit.h"
 
@@ -52,19 +54,27 @@ StatisticsTable Sample() {
     return {{"あなた", you}, {"捨鉢一八", bold}, {"並野凡太", never}};
 }
 
-QTableWidget* Grid(QWidget* w) {
-    return w->findChild<QTableWidget*>("grdSEISEKI");
+QTableView* Grid(QWidget* w) {
+    return w->findChild<QTableView*>("grdSEISEKI");
 }
 
-QStringList Row(QTableWidget* grid, int row) {
+int Rows(QTableView* grid) {
+    return grid->model()->rowCount();
+}
+
+QString Cell(QTableView* grid, int row, int column, int role = Qt::DisplayRole) {
+    return grid->model()->index(row, column).data(role).toString();
+}
+
+QStringList Row(QTableView* grid, int row) {
     QStringList cells;
-    for (int c = 0; c < grid->columnCount(); ++c) cells << grid->item(row, c)->text();
+    for (int c = 0; c < grid->model()->columnCount(); ++c) cells << Cell(grid, row, c);
     return cells;
 }
 
-QStringList Column(QTableWidget* grid, int column) {
+QStringList Column(QTableView* grid, int column) {
     QStringList cells;
-    for (int r = 0; r < grid->rowCount(); ++r) cells << grid->item(r, column)->text();
+    for (int r = 0; r < Rows(grid); ++r) cells << Cell(grid, r, column);
     return cells;
 }
 
@@ -91,23 +101,24 @@ class SeisekiTest : public QObject {
         const StatisticsTable table = Sample();
         SEISEKI w(table, {});
         QCOMPARE(w.windowTitle(), QString("成績"));
-        QTableWidget* grid = Grid(&w);
+        QTableView* grid = Grid(&w);
         QVERIFY(grid);
         QVERIFY(!grid->accessibleName().isEmpty());
+        QAbstractItemModel* model = grid->model();
         QStringList heads;
-        for (int c = 0; c < grid->columnCount(); ++c) {
-            heads << grid->horizontalHeaderItem(c)->text();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            heads << model->headerData(c, Qt::Horizontal).toString();
         }
         QCOMPARE(heads, (QStringList{"名前", "ゲーム数", "回戦数", "勝った\n回戦", "手番数",
                                      "取った\n回数", "ポカ", "ワンポカ", "いかさま\n発覚",
                                      "平均点\n（取った\n手番）", "平均点\n（全\n手番）",
                                      "最高の\n手番", "最高の\n回戦", "勝ち点\n合計"}));
         // Each head says what its column counts.
-        for (int c = 1; c < grid->columnCount(); ++c) {
-            QVERIFY(!grid->horizontalHeaderItem(c)->toolTip().isEmpty());
+        for (int c = 1; c < model->columnCount(); ++c) {
+            QVERIFY(!model->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty());
         }
         // By name at first; a name with no turn has no mean and no best.
-        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(Rows(grid), 3);
         QCOMPARE(Row(grid, 0), (QStringList{"あなた", "2", "9", "4", "40", "12", "25", "3", "0",
                                             "1000.0", "225.0", "3050", "10400", "27000"}));
         QCOMPARE(Row(grid, 1), (QStringList{"並野凡太", "1", "1", "0", "0", "0", "0", "0", "0",
@@ -122,7 +133,7 @@ class SeisekiTest : public QObject {
         const StatisticsTable table = Sample();
         SEISEKI w(table, {});
         QVERIFY(ShowActive(&w));
-        QTableWidget* grid = Grid(&w);
+        QTableView* grid = Grid(&w);
         const int bestTurn = 11;
         QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
                           QPoint(grid->horizontalHeader()->sectionViewportPosition(bestTurn) + 5,
@@ -137,6 +148,37 @@ class SeisekiTest : public QObject {
         // Negative points sort below zero.
         grid->sortByColumn(13, Qt::AscendingOrder);
         QCOMPARE(Column(grid, 0), (QStringList{"捨鉢一八", "並野凡太", "あなた"}));
+    }
+
+    // A column is as wide as its widest figure wherever that row stands,
+    // also among thousands of names, and whichever way they are sorted.
+    void theWidestFigureFitsAmongManyNames() {
+        StatisticsTable table;
+        for (int k = 0; k < 5000; ++k) {
+            NameStatistics n;
+            n.games = 1;
+            table.emplace("名前" + std::to_string(10000 + k), n);
+        }
+        table["名前14990"].settlementPoints = -123456789000;
+        table["名前14991"].bestTurn = 7;
+        SEISEKI w(table, {});
+        QVERIFY(ShowActive(&w));
+        QTableView* grid = Grid(&w);
+        QCOMPARE(Rows(grid), 5000);
+        const int margin =
+            2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        const auto fits = [&](const QString& text, int column) {
+            return grid->fontMetrics().horizontalAdvance(text) + margin <=
+                   grid->columnWidth(column);
+        };
+        QVERIFY(fits("-123456789000", 13));
+        QVERIFY(fits("－", 11));
+        grid->sortByColumn(13, Qt::AscendingOrder);
+        QCOMPARE(Cell(grid, 0, 13), QString("-123456789000"));
+        QCOMPARE(Cell(grid, 0, 0), QString("名前14990"));
+        w.Refresh();
+        QCOMPARE(Cell(grid, 0, 13), QString("-123456789000"));
+        QVERIFY(fits("-123456789000", 13));
     }
 
     // The reset asks first, No by default; only Yes empties the table.
@@ -165,12 +207,12 @@ class SeisekiTest : public QObject {
                 QTest::mouseClick(reset, Qt::LeftButton);
                 QVERIFY(asked.startsWith("成績のリセット|"));
                 QCOMPARE(resets, 0);
-                QCOMPARE(Grid(w)->rowCount(), 3);
+                QCOMPARE(Rows(Grid(w)), 3);
 
                 AnswerNextBox(QMessageBox::Yes, &asked);
                 QTest::mouseClick(reset, Qt::LeftButton);
                 QCOMPARE(resets, 1);
-                QCOMPARE(Grid(w)->rowCount(), 0);
+                QCOMPARE(Rows(Grid(w)), 0);
                 QVERIFY(w->findChild<QLabel*>("lblNONE")->isVisible());
                 QVERIFY(!reset->isEnabled());
                 QTest::mouseClick(w->findChild<QPushButton*>("cmdCLOSE"), Qt::LeftButton);
