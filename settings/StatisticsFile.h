@@ -128,6 +128,8 @@ class StatisticsFile {
     // The reset mark of the file as last seen, which a part carries: a part
     // of before a reset is not added after it.
     const QString& Mark() const { return m_mark; }
+    // The size of the file as last read or written, 0 for none.
+    std::int64_t KnownSize() const { return m_identity.size; }
     // Whether this run may write the file at all (see Load).
     bool MayWrite() const { return m_mayWrite; }
 

@@ -24,6 +24,9 @@ constexpr auto kResetGivesUp = std::chrono::milliseconds(1000);
 // How long the destructor lets the thread finish the step it is in (a small
 // file's save), so that it leaves no temporary file behind.
 constexpr auto kLetFinish = std::chrono::milliseconds(50);
+// A file up to this size is read and written again in some 40 ms: larger,
+// the end does not try it, and keeps what is left beside it at once.
+constexpr std::int64_t kQuickToRewrite = 8 * 1024 * 1024;
 
 }  // namespace
 
@@ -185,7 +188,7 @@ void StatisticsWorker::Core::Do(Ask ask) {
         case Ask::End:
             // A reset asked for just before goes first, as it was asked.
             if (now == State::Resetting) TryToReset(true);
-            TryToSave(true);
+            if (file.KnownSize() <= kQuickToRewrite) TryToSave(true);
             lock.lock();
             if (state != State::Ended && listener.endTried) listener.endTried();
             lock.unlock();
