@@ -265,6 +265,41 @@ class StatisticsKeeperTest : public QObject {
         QCOMPARE(OnDisk(), disk);
     }
 
+    // The end does not wait for the disk: with a file of some 30 MB still
+    // being read when the table closes, what this run played goes beside
+    // it at once, and is added once by the next save.
+    void anEndWhileALargeFileIsStillRead() {
+        StatisticsTable many;
+        for (int k = 0; k < 80000; ++k) many["プレーヤー" + std::to_string(k)].turns = 40 + k;
+        QVERIFY(QDir().mkpath(QFileInfo(StatisticsFile::DefaultPath()).absolutePath()));
+        {
+            QFile file(StatisticsFile::DefaultPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray bytes = FormatStatistics(many);
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        auto a = std::make_unique<Table>("あなた", "並野凡太");
+        // The turn's end has the file read.
+        a->FirstGoesOut();
+        QElapsedTimer closing;
+        closing.start();
+        QCOMPARE(SavedAtExit(a->keeper), QString());
+        a.reset();
+        QVERIFY2(closing.elapsed() < 900, qPrintable(QString::number(closing.elapsed())));
+        const QStringList parts = QDir(QFileInfo(StatisticsFile::DefaultPath()).absolutePath())
+                                      .entryList({"statistics.json.part-*"});
+        QCOMPARE(parts.size(), 1);
+        StatisticsFile next;
+        QCOMPARE(next.Load().outcome, StatisticsLoad::Outcome::Read);
+        QCOMPARE(next.Add({}).outcome, StatisticsSave::Outcome::Saved);
+        const StatisticsTable disk = OnDisk();
+        QCOMPARE(disk.size(), many.size() + 1);
+        QCOMPARE(disk.at("あなた").turns, 1);
+        QCOMPARE(disk.at("あなた").bankedPoints, 4000);
+        QCOMPARE(disk.at("プレーヤー79999"), many.at("プレーヤー79999"));
+        QVERIFY(!next.PartsWaiting());
+    }
+
     // A reset in another game between two rounds of this one's: the game in
     // progress counts again with its next round, so that no name shows
     // rounds without a game.
