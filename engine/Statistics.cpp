@@ -43,12 +43,15 @@ void StatisticsRecorder::RoundSettled() {
     // Two seats of the same name are one player: its round and game count
     // once, its points and best round from either seat.
     std::set<std::string> counted;
+    const bool countGame = state_.RoundNo == 1 || !gameCounted_;
+    gameCounted_ = true;
+    roundCountedGame_ = countGame;
     for (std::size_t seat = 1; seat <= static_cast<std::size_t>(count); ++seat) {
         const std::string& name = settings_.PlayerName[seat];
         NameStatistics& n = table_[name];
         if (counted.insert(name).second) {
             n.rounds += 1;
-            if (state_.RoundNo == 1) n.games += 1;
+            if (countGame) n.games += 1;
         }
         if (static_cast<int>(seat) == state_.RoundLeader) n.roundsWon += 1;
         n.settlementPoints += state_.RoundPoints[seat];

@@ -5,7 +5,8 @@
 //
 // What each counter means:
 // - games: games in which the name sat when their first round was settled
-//   (a game abandoned before any round ends is not counted);
+//   (a game abandoned before any round ends is not counted); after a reset,
+//   the game in progress counts again once its next round is settled;
 // - rounds: settled rounds in which the name sat;
 // - roundsWon: settled rounds whose winner (RoundLeader, the seat the
 //   continue prompt names, which always holds the highest round points)
@@ -71,11 +72,19 @@ class StatisticsRecorder : public GameEvents {
 
     void TurnEnded(int seat, TurnEnd how, std::int32_t amount) override;
     void RoundSettled() override;
+    // The statistics have been reset since this recorder counted the game in
+    // progress: that count is gone with them.
+    void TableReset() { gameCounted_ = false; }
+    // Whether the round last settled counted the game in progress.
+    bool RoundCountedGame() const { return roundCountedGame_; }
 
   private:
     StatisticsTable& table_;
     const GameState& state_;
     const Settings& settings_;
+    // Whether the game in progress is counted in what the table adds up to.
+    bool gameCounted_ = false;
+    bool roundCountedGame_ = false;
 };
 
 }  // namespace koroda

@@ -12,7 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 #include <algorithm>
@@ -101,7 +100,123 @@ struct Descriptor {
     }
 };
 
+enum class Got { Missing, Read, TooLarge, Unreadable };
+
+// Only a regular file is read: a pipe or a device of that name could block
+// the game or never end. A link is followed only where asked (the file a
+// user may have linked elsewhere; never a part, which is ours alone). st is
+// that of the very file read.
+Got ReadRegular(const QByteArray& name, qsizetype maxBytes, bool followLink, QByteArray& bytes,
+                struct stat& st) {
+    const int looked = followLink ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st);
+    if (looked != 0) return errno == ENOENT ? Got::Missing : Got::Unreadable;
+    if (!S_ISREG(st.st_mode)) return Got::Unreadable;
+    if (st.st_size > maxBytes) return Got::TooLarge;
+    const Descriptor file{::open(
+        name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW))};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return Got::Unreadable;
+    // One byte more than the limit tells a file that grew past it meanwhile.
+    bytes = QByteArray(std::min<qsizetype>(qsizetype(st.st_size), maxBytes) + 1, Qt::Uninitialized);
+    qsizetype have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (bytes.size() > maxBytes) return Got::TooLarge;
+            bytes.resize(std::min<qsizetype>(bytes.size() * 2, maxBytes + 1));
+        }
+        const ssize_t n = ::read(file.fd, bytes.data() + have, std::size_t(bytes.size() - have));
+        if (n < 0 && errno == EINTR) continue;
+        // A file that fails halfway is not trusted at all.
+        if (n < 0) return Got::Unreadable;
+        if (n == 0) break;
+        have += n;
+    }
+    bytes.truncate(have);
+    return Got::Read;
+}
+
+// As for KORODA.INI: written beside the old file and renamed over it only
+// when complete and on the disk, so that a cut save leaves the old one
+// whole. The temporary file of the statistics file is only written under
+// its lock, so one left by a game that died mid-save is simply replaced; a
+// part's is named for its part. A link is written through (the file the user
+// linked stays linked) where followLink; the gate may refuse the rename.
+bool WriteAtomically(const QString& path, const QByteArray& bytes, bool followLink,
+                     const StatisticsFile::CommitGate& gate) {
+    QString final = path;
+    if (followLink) {
+        const QFileInfo info(path);
+        if (info.isSymLink()) final = info.symLinkTarget();
+    }
+    const QByteArray finalName = QFile::encodeName(final);
+    const QByteArray temp = finalName + ".tmp";
+    struct stat old {};
+    const bool exists = ::lstat(finalName.constData(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) return false;
+    ::unlink(temp.constData());
+    Descriptor file{
+        ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666)};
+    if (file.fd < 0) return false;
+    bool ok = !exists || ::fchmod(file.fd, old.st_mode & 07777) == 0;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n =
+            ::write(file.fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        if (n > 0) done += n;
+    }
+    ok = ok && ::fsync(file.fd) == 0;
+    ok = ::close(std::exchange(file.fd, -1)) == 0 && ok;
+    const auto replace = [&] { return ::rename(temp.constData(), finalName.constData()) == 0; };
+    if (ok) ok = gate ? gate(replace) : replace();
+    if (!ok) ::unlink(temp.constData());
+    return ok;
+}
+
+// A part's name beside the file: the file's name, ".part-" and the part's
+// id, which never holds a dot (so that a part's temporary file is no part).
+QString PartPrefix(const QString& path) {
+    return QFileInfo(path).fileName() + QStringLiteral(".part-");
+}
+QString PartPath(const QString& path, const QString& id) {
+    return QFileInfo(path).absolutePath() + QLatin1Char('/') + PartPrefix(path) + id;
+}
+bool IsPartId(QStringView id) {
+    if (id.isEmpty() || id.size() > 100) return false;
+    return std::all_of(id.begin(), id.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+               c == u'-';
+    });
+}
+// The ids of the regular files named as parts beside the file; anything else
+// of such a name is not ours and is left alone, never opened.
+QStringList PartIds(const QString& path) {
+    const QString prefix = PartPrefix(path);
+    QStringList ids;
+    const QDir dir(QFileInfo(path).absolutePath());
+    for (const QString& name :
+         dir.entryList({prefix + QLatin1Char('*')}, QDir::AllEntries | QDir::System | QDir::Hidden,
+                       QDir::Name)) {
+        const QString id = name.mid(prefix.size());
+        struct stat st {};
+        if (!IsPartId(id) || ::lstat(QFile::encodeName(dir.filePath(name)).constData(), &st) != 0 ||
+            !S_ISREG(st.st_mode)) {
+            continue;
+        }
+        ids.append(id);
+    }
+    return ids;
+}
+
 }  // namespace
+
+bool WriteStatisticsPart(const QString& path, const QString& id, const StatisticsTable& part,
+                         const QString& resetMark) {
+    if (!IsPartId(id)) return false;
+    const QByteArray bytes = FormatStatistics(part, resetMark);
+    if (bytes.size() > kStatisticsFileMaxBytes) return false;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return WriteAtomically(PartPath(path, id), bytes, false, {});
+}
 
 void AddStatistics(StatisticsTable& table, const StatisticsTable& played) {
     for (const auto& [name, p] : played) {
@@ -126,7 +241,8 @@ QString StatisticsFile::DefaultPath() {
 // Written by hand rather than through QJsonObject, which costs ten times as
 // much: the file is written at the end of every round, on the window's
 // thread. The reader is Qt's own, so whatever this writes is checked by it.
-QByteArray FormatStatistics(const StatisticsTable& table, const QString& resetMark) {
+QByteArray FormatStatistics(const StatisticsTable& table, const QString& resetMark,
+                            const QStringList& merged) {
     QByteArray out;
     out.reserve(qsizetype(table.size()) * 480 + 128);
     const auto text = [&out](QByteArrayView utf8) {
@@ -155,6 +271,14 @@ QByteArray FormatStatistics(const StatisticsTable& table, const QString& resetMa
         out.append(",\n    \"reset\": ");
         text(resetMark.toUtf8());
     }
+    if (!merged.isEmpty()) {
+        out.append(",\n    \"merged\": [");
+        for (qsizetype i = 0; i < merged.size(); ++i) {
+            if (i > 0) out.append(", ");
+            text(merged[i].toUtf8());
+        }
+        out.append(']');
+    }
     out.append(",\n    \"names\": [");
     bool first = true;
     for (const auto& [name, n] : table) {
@@ -179,7 +303,8 @@ QByteArray FormatStatistics(const StatisticsTable& table, const QString& resetMa
     return out;
 }
 
-std::optional<StatisticsTable> ParseStatistics(QByteArrayView bytes, QString* resetMark) {
+std::optional<StatisticsTable> ParseStatistics(QByteArrayView bytes, QString* resetMark,
+                                               QStringList* merged) {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes.toByteArray(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
@@ -191,6 +316,13 @@ std::optional<StatisticsTable> ParseStatistics(QByteArrayView bytes, QString* re
     }
     const QJsonValue mark = root.value(QStringLiteral("reset"));
     if (!mark.isUndefined() && !mark.isString()) return std::nullopt;
+    const QJsonValue mergedValue = root.value(QStringLiteral("merged"));
+    if (!mergedValue.isUndefined() && !mergedValue.isArray()) return std::nullopt;
+    QStringList mergedIds;
+    for (const QJsonValue& id : mergedValue.toArray()) {
+        if (!id.isString()) return std::nullopt;
+        mergedIds.append(id.toString());
+    }
     constexpr std::size_t kAllCounters = (std::size_t{1} << std::size(kCounters)) - 1;
     StatisticsTable table;
     for (const QJsonValue& entry : root.value(QStringLiteral("names")).toArray()) {
@@ -230,6 +362,7 @@ std::optional<StatisticsTable> ParseStatistics(QByteArrayView bytes, QString* re
         if (!table.emplace(name->toStdString(), n).second) return std::nullopt;
     }
     if (resetMark) *resetMark = mark.toString();
+    if (merged) *merged = std::move(mergedIds);
     return table;
 }
 
@@ -239,7 +372,21 @@ struct StatisticsFile::Current {
     Kind kind = Kind::Missing;
     StatisticsTable table;
     QString mark;
+    QStringList merged;
     Identity identity;
+};
+
+// The parts beside the file, as this save deals with them.
+struct StatisticsFile::Parts {
+    // What the parts to add come to, and their ids.
+    StatisticsTable sum;
+    QStringList added;
+    // To remove once the file is written: the parts added now, those the
+    // file already names as added, and those of before a reset.
+    QStringList done;
+    // What the file written names as added: every part added that may
+    // still be there.
+    QStringList merged;
 };
 
 StatisticsFile::StatisticsFile(QString path, qsizetype maxBytes)
@@ -251,50 +398,30 @@ StatisticsFile::Identity StatisticsFile::IdentityNow() const {
     return IdentityOf(st);
 }
 
-// Only a regular file is read: a pipe or a device of that name could block
-// the game or never end, and a folder is not ours to replace. The identity
-// is that of the very file read, so that a save that replaces it meanwhile
-// is seen at the next look.
+// A folder is not ours to replace either. The identity is that of the very
+// file read, so that a save that replaces it meanwhile is seen at the next
+// look.
 StatisticsFile::Current StatisticsFile::ReadCurrent() const {
     using Kind = Current::Kind;
     Current current;
-    const QByteArray name = QFile::encodeName(m_path);
+    QByteArray bytes;
     struct stat st {};
-    if (::stat(name.constData(), &st) != 0) {
-        const bool gone = errno == ENOENT;
-        // A dangling link is no file of ours either.
-        current.kind = gone && !QFileInfo(m_path).isSymLink() ? Kind::Missing : Kind::Unreadable;
-        return current;
+    switch (ReadRegular(QFile::encodeName(m_path), m_maxBytes, true, bytes, st)) {
+        case Got::Missing:
+            // A dangling link is no file of ours either.
+            current.kind = QFileInfo(m_path).isSymLink() ? Kind::Unreadable : Kind::Missing;
+            return current;
+        case Got::TooLarge:
+            current.kind = Kind::TooLarge;
+            return current;
+        case Got::Unreadable:
+            current.kind = Kind::Unreadable;
+            return current;
+        case Got::Read:
+            break;
     }
-    current.kind = Kind::Unreadable;
-    if (!S_ISREG(st.st_mode)) return current;
-    if (st.st_size > m_maxBytes) {
-        current.kind = Kind::TooLarge;
-        return current;
-    }
-    const Descriptor file{::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return current;
-    // One byte more than the limit tells a file that grew past it meanwhile.
-    QByteArray bytes(std::min<qsizetype>(qsizetype(st.st_size), m_maxBytes) + 1, Qt::Uninitialized);
-    qsizetype got = 0;
-    for (;;) {
-        if (got == bytes.size()) {
-            if (bytes.size() > m_maxBytes) {
-                current.kind = Kind::TooLarge;
-                return current;
-            }
-            bytes.resize(std::min<qsizetype>(bytes.size() * 2, m_maxBytes + 1));
-        }
-        const ssize_t n = ::read(file.fd, bytes.data() + got, std::size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR) continue;
-        // A file that fails halfway is not trusted at all.
-        if (n < 0) return current;
-        if (n == 0) break;
-        got += n;
-    }
-    bytes.truncate(got);
     current.identity = IdentityOf(st);
-    if (auto table = ParseStatistics(bytes, &current.mark)) {
+    if (auto table = ParseStatistics(bytes, &current.mark, &current.merged)) {
         current.kind = Kind::Read;
         current.table = std::move(*table);
     } else {
@@ -303,10 +430,12 @@ StatisticsFile::Current StatisticsFile::ReadCurrent() const {
     return current;
 }
 
-void StatisticsFile::Adopt(StatisticsTable table, QString mark, Identity identity) {
+void StatisticsFile::Adopt(StatisticsTable table, QString mark, Identity identity,
+                           QStringList merged) {
     m_known = std::move(table);
     ++m_knownVersion;
     m_mark = std::move(mark);
+    m_merged = std::move(merged);
     m_identity = identity;
     m_seen = true;
 }
@@ -332,7 +461,8 @@ StatisticsLoad StatisticsFile::Load() {
         case Kind::Read:
             load.outcome = StatisticsLoad::Outcome::Read;
             load.table = current.table;
-            Adopt(std::move(current.table), std::move(current.mark), current.identity);
+            Adopt(std::move(current.table), std::move(current.mark), current.identity,
+                  std::move(current.merged));
             return load;
         case Kind::Damaged: {
             // Kept for whoever wants to look at it, out of the way of the
@@ -376,24 +506,53 @@ bool StatisticsFile::Refresh() {
     // Anything else is dealt with at the next save, under the lock.
     if (current.kind != Kind::Read) return false;
     const bool reset = m_seen && current.mark != m_mark;
-    Adopt(std::move(current.table), std::move(current.mark), current.identity);
+    Adopt(std::move(current.table), std::move(current.mark), current.identity,
+          std::move(current.merged));
     return reset;
 }
 
-StatisticsSave StatisticsFile::Write(const StatisticsTable& table, const QString& mark) {
-    const QByteArray bytes = FormatStatistics(table, mark);
+bool StatisticsFile::PartsWaiting() const {
+    return m_mayWrite && !PartIds(m_path).isEmpty();
+}
+
+StatisticsFile::Parts StatisticsFile::TakeStockOfParts() const {
+    Parts parts;
+    for (const QString& id : PartIds(m_path)) {
+        const QString path = PartPath(m_path, id);
+        if (m_merged.contains(id)) {
+            parts.done.append(id);
+            parts.merged.append(id);
+            continue;
+        }
+        QByteArray bytes;
+        struct stat st {};
+        QString mark;
+        const Got got = ReadRegular(QFile::encodeName(path), m_maxBytes, false, bytes, st);
+        std::optional<StatisticsTable> part;
+        if (got == Got::Read) part = ParseStatistics(bytes, &mark);
+        if (!part) {
+            // A part that cannot be read or is damaged is kept for whoever
+            // wants to look at it, under a name that is no part's, and never
+            // stops the save.
+            if (got != Got::Missing) QFile::rename(path, StampedAsidePath(path));
+            continue;
+        }
+        parts.done.append(id);
+        // Played before a reset this file has had since: forgotten by it.
+        if (mark != m_mark) continue;
+        AddStatistics(parts.sum, *part);
+        parts.added.append(id);
+        parts.merged.append(id);
+    }
+    return parts;
+}
+
+StatisticsSave StatisticsFile::Write(const StatisticsTable& table, const QString& mark,
+                                     const QStringList& merged) {
+    const QByteArray bytes = FormatStatistics(table, mark, merged);
     if (bytes.size() > m_maxBytes) return {StatisticsSave::Outcome::TableTooLarge, {}};
-    // As for KORODA.INI: written beside the old file and renamed over it only
-    // when complete, unbuffered so that a short write is seen as one.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    if (!WriteAtomically(m_path, bytes, true, m_gate))
         return {StatisticsSave::Outcome::NotWritten, {}};
-    }
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return {StatisticsSave::Outcome::NotWritten, {}};
-    }
-    if (!file.commit()) return {StatisticsSave::Outcome::NotWritten, {}};
     return {};
 }
 
@@ -420,7 +579,8 @@ StatisticsSave StatisticsFile::Add(const StatisticsTable& played, int lockWaitMs
                 const bool reset =
                     m_seen &&
                     (current.kind == Kind::Missing ? m_identity.exists : current.mark != m_mark);
-                Adopt(std::move(current.table), std::move(current.mark), current.identity);
+                Adopt(std::move(current.table), std::move(current.mark), current.identity,
+                      std::move(current.merged));
                 if (reset) return {Outcome::ResetMeanwhile, {}};
                 break;
             }
@@ -442,10 +602,27 @@ StatisticsSave StatisticsFile::Add(const StatisticsTable& played, int lockWaitMs
                 return {Outcome::Unreadable, {}};
         }
     }
+    const Parts parts = TakeStockOfParts();
+    const auto removeDone = [&] {
+        for (const QString& id : parts.done) QFile::remove(PartPath(m_path, id));
+    };
+    // Nothing to add to a file that is there: it stays as it is, however
+    // large.
+    if (played.empty() && parts.added.isEmpty() && m_identity.exists &&
+        result.outcome == Outcome::Saved) {
+        removeDone();
+        return result;
+    }
     StatisticsTable sum = m_known;
+    AddStatistics(sum, parts.sum);
     AddStatistics(sum, played);
-    if (const StatisticsSave written = Write(sum, m_mark); !written.Done()) return written;
-    Adopt(std::move(sum), m_mark, IdentityNow());
+    if (const StatisticsSave written = Write(sum, m_mark, parts.merged); !written.Done()) {
+        return written;
+    }
+    Adopt(std::move(sum), m_mark, IdentityNow(), parts.merged);
+    // Named in the file as added, the parts are counted once even if they
+    // cannot be removed now.
+    removeDone();
     return result;
 }
 
@@ -465,9 +642,13 @@ StatisticsSave StatisticsFile::Reset() {
         if (!QFile::rename(m_path, aside)) return {Outcome::Unreadable, {}};
         result = {Outcome::SetAside, aside};
     }
+    const QStringList parts = PartIds(m_path);
     const QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (const StatisticsSave written = Write({}, mark); !written.Done()) return written;
     Adopt({}, mark, IdentityNow());
+    // Played before the reset; one that stays is of the old mark, and is
+    // never added.
+    for (const QString& id : parts) QFile::remove(PartPath(m_path, id));
     return result;
 }
 

@@ -10,11 +10,20 @@
 // the sum in place. A reset empties the file for every game; it gives the
 // file a new reset mark, and a game that finds the mark changed knows that
 // what it had not yet added was played before the reset.
+//
+// A game that ends while another holds the lock does not wait for it: it
+// keeps what it has not added in a part file of its own beside the file
+// (named for the run), written without the lock. The next save of any game,
+// under the lock, adds every part that belongs to the file as it now stands
+// and names it in the file as merged before removing it, so that a part is
+// added exactly once even when a game dies between the two.
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QLockFile;
@@ -83,6 +92,13 @@ class StatisticsFile {
                             qsizetype maxBytes = kStatisticsFileMaxBytes);
     const QString& Path() const { return m_path; }
 
+    // Every write puts its complete new file in place through replace, which
+    // the gate may refuse (false): then nothing is replaced, and the save
+    // comes to NotWritten. Lets a caller on another thread take the part
+    // being saved for itself at a moment of its choosing.
+    using CommitGate = std::function<bool(const std::function<bool()>& replace)>;
+    void SetCommitGate(CommitGate gate) { m_gate = std::move(gate); }
+
     // At the start of a run, without waiting for the lock: a save replaces
     // the file whole, so it is read while another game saves, and only a
     // damaged file needs the lock, to be moved aside (Busy without it). A
@@ -103,8 +119,19 @@ class StatisticsFile {
     // saves. Only a program with no window to keep responsive may sleep up
     // to lockWaitMs for the lock: the window's thread tries again later.
     StatisticsSave Add(const StatisticsTable& played, int lockWaitMs = 0);
-    // Empties the file for every game; Busy while another game saves.
+    // Empties the file for every game, its waiting parts included; Busy
+    // while another game saves.
     StatisticsSave Reset();
+    // Whether parts of games that ended while the lock was taken wait beside
+    // the file for the next save.
+    bool PartsWaiting() const;
+    // The reset mark of the file as last seen, which a part carries: a part
+    // of before a reset is not added after it.
+    const QString& Mark() const { return m_mark; }
+    // The size of the file as last read or written, 0 for none.
+    std::int64_t KnownSize() const { return m_identity.size; }
+    // Whether this run may write the file at all (see Load).
+    bool MayWrite() const { return m_mayWrite; }
 
     // Which file Known() came from: its identity when it was read or written.
     struct Identity {
@@ -124,8 +151,13 @@ class StatisticsFile {
     QString LockPath() const { return m_path + QStringLiteral(".lock"); }
     // Takes the lock for a save; what the save comes to when it cannot.
     std::optional<StatisticsSave> TakeLock(QLockFile& lock, int waitMs) const;
-    void Adopt(StatisticsTable table, QString mark, Identity identity);
-    StatisticsSave Write(const StatisticsTable& table, const QString& mark);
+    void Adopt(StatisticsTable table, QString mark, Identity identity, QStringList merged = {});
+    StatisticsSave Write(const StatisticsTable& table, const QString& mark,
+                         const QStringList& merged = {});
+    struct Parts;
+    // Under the lock: the parts waiting beside the file, sorted by what
+    // becomes of them.
+    Parts TakeStockOfParts() const;
 
     QString m_path;
     qsizetype m_maxBytes;
@@ -133,16 +165,29 @@ class StatisticsFile {
     StatisticsTable m_known;
     std::uint64_t m_knownVersion = 0;
     QString m_mark;
+    // The parts the file names as added, which may still be there.
+    QStringList m_merged;
     Identity m_identity;
+    CommitGate m_gate;
     // Whether m_mark is that of a file this object has looked at: a file
     // first seen later is its starting point, not a reset.
     bool m_seen = false;
 };
 
+// A part of a run that could not wait for the lock, written beside the file
+// at path under a name of its own (id: letters, digits and '-'), with the
+// reset mark of the file as the run last saw it. Written atomically, never
+// over anything but a regular file; false when it could not be written.
+bool WriteStatisticsPart(const QString& path, const QString& id, const StatisticsTable& part,
+                         const QString& resetMark);
+
 // The file's content in memory, both ways. Parsing gives nothing for anything
 // that is not a complete, valid statistics file. The reset mark is empty for
-// a file never reset. Formatting holds every count within what parsing takes.
-QByteArray FormatStatistics(const StatisticsTable& table, const QString& resetMark = {});
-std::optional<StatisticsTable> ParseStatistics(QByteArrayView bytes, QString* resetMark = nullptr);
+// a file never reset; merged names the parts already added. Formatting holds
+// every count within what parsing takes.
+QByteArray FormatStatistics(const StatisticsTable& table, const QString& resetMark = {},
+                            const QStringList& merged = {});
+std::optional<StatisticsTable> ParseStatistics(QByteArrayView bytes, QString* resetMark = nullptr,
+                                               QStringList* merged = nullptr);
 
 }  // namespace koroda

@@ -4,24 +4,17 @@
 // end of every round and at exit. Other games open at the same time add to
 // the same file; this one adds only what it played itself.
 //
-// The file itself is looked at, read and written on a thread of its own: a
-// save takes the file's lock, may read the whole file again after another
-// game's save, and waits for the disk, all of which can take far longer
-// than the windows may stand still (on a busy disk or a networked home
-// folder). The window's thread only hands over what this run played since
-// its last hand-over, and is given back, in its event loop, what came of it
-// and the table as the file then holds it. Work on the file is done one
-// piece at a time, in the order asked, so a save asked while another is
-// under way is added to the next one. Another game's save holds the file's
-// lock for a moment: what needs the lock is tried again shortly, on the
-// file's thread. Problems with the file are told to the user over the table,
-// never fatal. Made where the program is assembled; the table it counts is
-// the game it is told to follow.
+// The file is the worker's (StatisticsWorker), on a thread of its own: the
+// window's thread only hands over what this run played since its last
+// hand-over, and is given back, in its event loop, what came of it and the
+// table as the file then holds it. Problems with the file are told to the
+// user over the table, never fatal. Made where the program is assembled;
+// the table it counts is the game it is told to follow.
 
 #include <QEventLoopLocker>
 #include <QObject>
 #include <QPointer>
-#include <QThread>
+#include <QTimer>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -32,20 +25,20 @@
 
 #include "Game.h"
 #include "Statistics.h"
+#include "StatisticsWorker.h"
 
 class QWidget;
 
 namespace koroda {
 
-class StatisticsKeeper : public QObject {
+class StatisticsKeeper : public QObject, private GameEvents {
     Q_OBJECT
   public:
     // Reads nothing yet: the file is read once the window it follows has
     // first been painted, or when it is first needed. A message about a
     // damaged, too large or unreadable one is shown then, over that window.
     explicit StatisticsKeeper(const Settings& settings);
-    // Lets the work already asked for finish (a lock that another game holds
-    // is not waited for any more), then ends the file's thread.
+    // Keeps what is left as SaveAtExit does, without waiting for anything.
     ~StatisticsKeeper() override;
 
     // Counts what game plays from now on and tells its problems over
@@ -63,9 +56,11 @@ class StatisticsKeeper : public QObject {
     // Adds what this run has played to the file, as soon as another game's
     // save lets it (when the desktop asks for the files to be kept).
     void Save();
-    // At exit: keeps this run's part, and then tells done what to say to the
-    // user when it could not be kept (empty otherwise). The program does not
-    // end on its own meanwhile.
+    // At exit: keeps this run's part, in the file if another game's save
+    // lets it at once, in a part of its own beside the file otherwise, and
+    // then tells done what to say to the user when it could not be kept
+    // (empty otherwise), within a moment whatever the file holds. The
+    // program does not end on its own meanwhile.
     void SaveAtExit(std::function<void(const QString& lost)> done);
 
   signals:
@@ -74,49 +69,41 @@ class StatisticsKeeper : public QObject {
     void Changed();
 
   private:
-    class Worker;
+    using Ask = StatisticsWorker::Ask;
 
-    // Hears the game before the recorder does: what was played before each
-    // event goes to the file's thread, which first looks whether another
-    // game has reset the file since, and then forgets it.
-    class ResetWatch : public GameEvents {
-      public:
-        explicit ResetWatch(StatisticsKeeper& keeper) : m_keeper(keeper) {}
-        void TurnEnded(int, TurnEnd, std::int32_t) override { m_keeper.HandOver(Ask::Look); }
-        void RoundSettled() override { m_keeper.HandOver(Ask::Look); }
+    // What was played before each event goes to the worker first, which
+    // looks whether another game has reset the file since, and then forgets
+    // it; the event is counted after.
+    void TurnEnded(int seat, TurnEnd how, std::int32_t amount) override;
+    void RoundSettled() override;
 
-      private:
-        StatisticsKeeper& m_keeper;
-    };
-
-    enum class Ask { Load, Look, Save, Reset, SaveAtExit };
-    // Gives the file's thread what this run played since the last hand-over,
-    // with what to do with it.
-    void HandOver(Ask ask);
-    // Given back by the file's thread: the table as the file holds it, with
-    // what that thread has been handed and not yet saved, up to the
-    // hand-over numbered through.
-    void Heard(std::uint64_t through, StatisticsTable table);
+    // Gives the worker what this run played since the last hand-over, with
+    // what to do with it; the hand-over's number.
+    std::uint64_t HandOver(Ask ask);
+    // Given back by the worker: the table as the file holds it, with what
+    // it has been handed and not yet saved, up to the hand-over numbered
+    // through; a reset has emptied the statistics after hand-over
+    // resetThrough (0: none).
+    void Heard(std::uint64_t through, StatisticsTable table, std::uint64_t resetThrough);
     void ResetDone();
-    void ExitDone(const QString& lost);
+    void FinishExit();
     void Tell(const QString& text);
     void Show();
 
     const Settings& m_settings;
     Game* m_game = nullptr;
     QPointer<QWidget> m_window;
-    QThread m_thread;
-    // Lives on m_thread, which deletes it.
-    Worker* m_worker = nullptr;
     // What this run has played since its last hand-over.
     StatisticsTable m_played;
     // Handed over and not yet heard of, by number.
     std::deque<std::pair<std::uint64_t, StatisticsTable>> m_handed;
     std::uint64_t m_lastHandOver = 0;
-    // The file's thread's table as last heard.
+    // The hand-over that carried the count of the game in progress, 0 for
+    // none: a reset after it takes the count with it.
+    std::uint64_t m_gameCountedIn = 0;
+    // The worker's table as last heard.
     StatisticsTable m_heard;
     StatisticsTable m_shown;
-    ResetWatch m_watch;
     std::optional<StatisticsRecorder> m_recorder;
     std::vector<std::function<void()>> m_resetDone;
     bool m_resetAsked = false;
@@ -124,7 +111,12 @@ class StatisticsKeeper : public QObject {
         std::function<void(const QString&)> done;
         std::unique_ptr<QEventLoopLocker> keepRunning;
     };
-    std::deque<Exit> m_exits;
+    std::vector<Exit> m_exits;
+    bool m_ended = false;
+    // How long the end lets the worker try the file before it keeps what is
+    // left beside it.
+    QTimer m_exitBudget;
+    std::unique_ptr<StatisticsWorker> m_worker;
 };
 
 }  // namespace koroda

@@ -5,10 +5,10 @@
 # saved. With "dialog", the players dialog is open at that moment, a name
 # typed into it: the dialog is cancelled, and the name is not kept. With
 # "locked", another game (statistics_writer) holds the statistics file's lock
-# at that moment and lets it go 300 ms later: the save waits for it without
-# holding up the end. With "burst", the signal comes again every 2 ms until
-# the program has ended: one that comes while it takes itself down must not
-# end it as a kill would.
+# at that moment and lets it go 300 ms later: the end does not wait for it.
+# With "burst", the signal comes again every 2 ms until the program has
+# ended: one that comes while it takes itself down must not end it as a
+# kill would.
 #
 #   end_request_test.sh path/to/koroda TERM|HUP|INT [dialog | burst | locked path/to/statistics_writer]
 #
@@ -125,7 +125,10 @@ echo "ended $(( (end - start) / 1000000 )) ms after SIG$SIGNAL"
 [ "$(tr -cd '\n' <KORODA.INI | wc -c)" -eq 14 ] || fail "KORODA.INI has not fourteen lines"
 head -n 1 KORODA.INI | grep -q '^0' || fail "the run's settings were not written (the sound is on)"
 if grep -q zzz KORODA.INI; then fail "the cancelled dialog's name was kept"; fi
-grep -q koroda-statistics "$XDG_DATA_HOME/koroda/statistics.json" 2>/dev/null ||
+# While another game holds the lock, the end does not wait for it: what the
+# run played would go beside the file, and this run played nothing.
+[ "$DIALOG" = locked ] ||
+  grep -q koroda-statistics "$XDG_DATA_HOME/koroda/statistics.json" 2>/dev/null ||
   fail "the statistics were not saved"
 grep '^koroda:' stderr.txt
 echo "SIG$SIGNAL ended the game as its close box does"

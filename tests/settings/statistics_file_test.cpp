@@ -74,6 +74,11 @@ TEST(StatisticsFormat, EveryValueComesBack) {
     EXPECT_EQ(mark, QString()) << "a file never reset has no mark";
     EXPECT_EQ(ParseStatistics(FormatStatistics(t, "a1b2"), &mark), t);
     EXPECT_EQ(mark, QString("a1b2"));
+    QStringList merged{"x"};
+    EXPECT_EQ(ParseStatistics(FormatStatistics(t, "a1b2"), &mark, &merged), t);
+    EXPECT_EQ(merged, QStringList());
+    EXPECT_EQ(ParseStatistics(FormatStatistics(t, "", {"run-1", "run-2"}), &mark, &merged), t);
+    EXPECT_EQ(merged, QStringList({"run-1", "run-2"}));
 }
 
 TEST(StatisticsFormat, AnythingButAWholeValidFileIsRefused) {
@@ -163,9 +168,10 @@ class StatisticsFileTest : public ::testing::Test {
 
     QString Path() const { return dir_.filePath("data/koroda/statistics.json"); }
     QString Folder() const { return dir_.filePath("data/koroda"); }
-    void Write(const QByteArray& bytes) {
+    void Write(const QByteArray& bytes) { Write(Path(), bytes); }
+    void Write(const QString& path, const QByteArray& bytes) {
         ASSERT_TRUE(QDir().mkpath(Folder()));
-        QFile f(Path());
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(f.write(bytes), bytes.size());
     }
@@ -429,6 +435,74 @@ TEST_F(StatisticsFileTest, AResetIsForEveryGame) {
     EXPECT_TRUE(a.Refresh());
     ASSERT_EQ(a.Add(OneBank({"A"})).outcome, Outcome::Saved);
     EXPECT_EQ(OnDisk(), OneBank({"A"}));
+}
+
+// A game that could not wait for the lock leaves its part beside the file.
+// The next save of any game adds it once, and names it in the file as added
+// before removing it: a part still there after a save (the game saving died
+// before it removed it) is not added again. A part of before a reset is not
+// added after it; a damaged one is kept aside and stops nothing; anything
+// else of a part's name (a pipe, a link) is never opened or removed.
+TEST_F(StatisticsFileTest, PartsLeftBesideTheFileAreAddedOnce) {
+    StatisticsFile a(Path());
+    a.Load();
+    ASSERT_EQ(a.Add(OneBank({"A"})).outcome, Outcome::Saved);
+    const auto parts = [this] {
+        return QDir(Folder()).entryList({"statistics.json.part-*"},
+                                        QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    };
+    ASSERT_TRUE(WriteStatisticsPart(Path(), "run1-1", OneBank({"A", "B"}), a.Mark()));
+    ASSERT_TRUE(WriteStatisticsPart(Path(), "run2-1", OneBank({"C"}), a.Mark()));
+    EXPECT_EQ(parts(), QStringList({"statistics.json.part-run1-1", "statistics.json.part-run2-1"}));
+    EXPECT_FALSE(WriteStatisticsPart(Path(), "../elsewhere", OneBank({"C"}), a.Mark()));
+    const QByteArray kept = Read(Folder() + "/statistics.json.part-run1-1");
+    ASSERT_TRUE(QDir().mkpath(Folder() + "/statistics.json.part-folder"));
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(Folder() + "/statistics.json.part-pipe").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(Path(), Folder() + "/statistics.json.part-link"));
+
+    StatisticsFile b(Path());
+    b.Load();
+    EXPECT_TRUE(b.PartsWaiting());
+    ASSERT_EQ(b.Add({}).outcome, Outcome::Saved);
+    StatisticsTable expected = OneBank({"A"});
+    AddStatistics(expected, OneBank({"A", "B"}));
+    AddStatistics(expected, OneBank({"C"}));
+    EXPECT_EQ(OnDisk(), expected);
+    EXPECT_EQ(b.Known(), expected);
+    EXPECT_EQ(parts(), QStringList({"statistics.json.part-folder", "statistics.json.part-link",
+                                    "statistics.json.part-pipe"}));
+    EXPECT_FALSE(b.PartsWaiting());
+
+    // Back, as if its removal had not happened: named as added, so removed
+    // without being added again, by a save and by a save of nothing alike.
+    Write(Folder() + "/statistics.json.part-run1-1", kept);
+    ASSERT_EQ(a.Add(OneBank({"A"})).outcome, Outcome::Saved);
+    AddStatistics(expected, OneBank({"A"}));
+    EXPECT_EQ(OnDisk(), expected);
+    Write(Folder() + "/statistics.json.part-run1-1", kept);
+    ASSERT_EQ(b.Add({}).outcome, Outcome::Saved);
+    EXPECT_EQ(OnDisk(), expected);
+    EXPECT_FALSE(b.PartsWaiting());
+
+    // Damaged: kept aside under a name that is no part's.
+    Write(Folder() + "/statistics.json.part-bad-1", kept.left(kept.size() / 2));
+    ASSERT_TRUE(WriteStatisticsPart(Path(), "good-1", OneBank({"D"}), b.Mark()));
+    ASSERT_EQ(b.Add({}).outcome, Outcome::Saved);
+    AddStatistics(expected, OneBank({"D"}));
+    EXPECT_EQ(OnDisk(), expected);
+    EXPECT_EQ(QDir(Folder()).entryList({"statistics.json.part-bad-1.bad-*"}).size(), 1);
+
+    // Of before a reset: forgotten by it, whether there at the reset or
+    // written after it by a game that had not yet seen it.
+    ASSERT_TRUE(WriteStatisticsPart(Path(), "before-1", OneBank({"E"}), b.Mark()));
+    ASSERT_EQ(a.Reset().outcome, Outcome::Saved);
+    EXPECT_FALSE(a.PartsWaiting());
+    ASSERT_TRUE(WriteStatisticsPart(Path(), "late-1", OneBank({"E"}), b.Mark()));
+    ASSERT_TRUE(WriteStatisticsPart(Path(), "after-1", OneBank({"F"}), a.Mark()));
+    ASSERT_EQ(a.Add({}).outcome, Outcome::Saved);
+    EXPECT_EQ(OnDisk(), OneBank({"F"}));
+    EXPECT_FALSE(a.PartsWaiting());
 }
 
 // While another game saves, a save waits no longer than it was told and

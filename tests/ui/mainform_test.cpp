@@ -619,25 +619,23 @@ void MainFormTest::aResetWhileAnotherGameSaves() {
     }
 }
 
-// The table closes while another game holds the statistics file's lock, and
-// lets it go 300 ms later: the close returns at once (the lock is let go by
-// the event loop, which a wait would hold up), the table is gone, and the
-// statistics are saved once the lock is free.
+// The table closes while another game holds the statistics file's lock: the
+// close returns at once (the lock is let go by the event loop, which a wait
+// would hold up), and the table is gone. What the run played would be kept
+// beside the file, without waiting for the lock; this one played nothing,
+// so nothing is written.
 void MainFormTest::closingWhileAnotherGameSaves() {
     MAINFORM& w = Window();
     const QString path = StatisticsFile::DefaultPath();
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     QLockFile held(path + ".lock");
     QVERIFY(held.tryLock(0));
-    QTimer::singleShot(300, [&held] { held.unlock(); });
     w.close();
     QVERIFY(!w.isVisible());
     QVERIFY(QFile::exists("KORODA.INI"));
-    QVERIFY(!QFile::exists(path));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 10000);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(ParseStatistics(file.readAll()));
+    QTest::qWait(300);
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
+             QStringList{"statistics.json.lock"});
 }
 
 void MainFormTest::clicksOnAComputersDiceChangeNothing() {

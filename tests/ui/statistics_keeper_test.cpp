@@ -4,8 +4,10 @@
 // after the reset. The file is kept on a thread of its own, so what a keeper
 // did is waited for, never assumed done when the call returns.
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -81,11 +83,12 @@ std::int64_t Turns(const StatisticsTable& table, const char* name) {
 }
 
 // Another game's process, holding the file's lock for ms milliseconds from
-// when this returns.
+// when this returns (until killed for -1).
 std::unique_ptr<QProcess> HoldTheLock(int ms) {
     auto holder = std::make_unique<QProcess>();
-    holder->start(KORODA_STATISTICS_WRITER,
-                  {StatisticsFile::DefaultPath(), "--hold", QString::number(ms)});
+    QStringList arguments{StatisticsFile::DefaultPath(), "--hold"};
+    if (ms >= 0) arguments << QString::number(ms);
+    holder->start(KORODA_STATISTICS_WRITER, arguments);
     if (!holder->waitForStarted(10000)) return nullptr;
     while (!holder->canReadLine()) {
         if (!holder->waitForReadyRead(10000)) return nullptr;
@@ -175,17 +178,11 @@ class StatisticsKeeperTest : public QObject {
         QCOMPARE(OnDisk(), disk);
     }
 
-    // Another game holds the file's lock as this one ends or resets, and lets
-    // it go 300 ms later. Nothing waits for it: the lock is let go only by
-    // the event loop, which a wait would hold up. The save or the reset
-    // lands once the lock is free.
-    void aLockHeldForAMoment_data() {
-        QTest::addColumn<bool>("reset");
-        QTest::newRow("at exit") << false;
-        QTest::newRow("reset") << true;
-    }
-    void aLockHeldForAMoment() {
-        QFETCH(bool, reset);
+    // Another game holds the file's lock as this one resets, and lets it go
+    // 300 ms later. Nothing waits for it: the lock is let go only by the
+    // event loop, which a wait would hold up. The reset lands once the lock
+    // is free.
+    void aResetWhileTheLockIsHeldForAMoment() {
         Table a("あなた", "並野凡太");
         a.FirstGoesOut();
         a.SecondBusts();
@@ -195,43 +192,145 @@ class StatisticsKeeperTest : public QObject {
         QVERIFY(held.tryLock(0));
         QTimer::singleShot(300, [&held] { held.unlock(); });
         bool done = false;
-        QString said;
-        if (reset) {
-            a.keeper.Reset([&done] { done = true; });
-        } else {
-            a.keeper.SaveAtExit([&](const QString& lost) {
-                done = true;
-                said = lost;
-            });
-        }
+        a.keeper.Reset([&done] { done = true; });
         QVERIFY(!done);
         QCOMPARE(OnDisk().at("あなた").turns, 1);
         QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
-        QCOMPARE(said, QString());
-        if (reset) {
-            QCOMPARE(OnDisk(), StatisticsTable{});
-            QTRY_VERIFY(a.keeper.Table().empty());
-        } else {
-            QCOMPARE(OnDisk().at("あなた").turns, 2);
-        }
+        QCOMPARE(OnDisk(), StatisticsTable{});
+        QTRY_VERIFY(a.keeper.Table().empty());
     }
 
-    // A lock that stays taken: the end gives up after about a second and
-    // says why this run's part is lost.
-    void aLockHeldOnAtExit() {
-        Table a("あなた", "並野凡太");
-        a.FirstGoesOut();
-        a.SecondBusts();
-        a.FirstGoesOut();
+    // Another game holds the lock past this one's close, however long: the
+    // close keeps what this game had not saved beside the file without
+    // waiting, says nothing is lost, and the next save of a game that plays
+    // on, or the next start, adds it, once.
+    void aLockHeldPastTheClose_data() {
+        QTest::addColumn<bool>("byTheNextStart");
+        QTest::newRow("a game that plays on") << false;
+        QTest::newRow("the next start") << true;
+    }
+    void aLockHeldPastTheClose() {
+        QFETCH(bool, byTheNextStart);
+        auto a = std::make_unique<Table>("あなた", "並野凡太");
+        Table b("B1", "B2");
+        a->FirstGoesOut();
+        a->SecondBusts();
+        a->FirstGoesOut();
+        if (!byTheNextStart) b.FirstGoesOut();
         QTRY_COMPARE(Turns(OnDisk(), "あなた"), 1);
-        QLockFile held(StatisticsFile::DefaultPath() + ".lock");
-        QVERIFY(held.tryLock(0));
-        QElapsedTimer waited;
-        waited.start();
-        const QString said = SavedAtExit(a.keeper);
-        QVERIFY(waited.elapsed() >= 900);
-        QVERIFY2(said.contains("使い続けている"), qPrintable(said));
-        QCOMPARE(OnDisk().at("あなた").turns, 1);
+        const auto holder = HoldTheLock(-1);
+        QVERIFY(holder);
+        QElapsedTimer closing;
+        closing.start();
+        QCOMPARE(SavedAtExit(a->keeper), QString());
+        // Far below the second the end gave a lock before.
+        QVERIFY2(closing.elapsed() < 900, qPrintable(QString::number(closing.elapsed())));
+        a.reset();
+        const auto parts = [] {
+            return QDir(QFileInfo(StatisticsFile::DefaultPath()).absolutePath())
+                .entryList({"statistics.json.part-*"});
+        };
+        QCOMPARE(parts().size(), 1);
+        QCOMPARE(Turns(OnDisk(), "あなた"), 1);
+        if (!byTheNextStart) {
+            // b's round waits for the lock meanwhile.
+            b.SecondBusts();
+            QTest::qWait(100);
+            QCOMPARE(Turns(OnDisk(), "B1"), -1);
+        }
+        holder->kill();
+        QVERIFY(holder->waitForFinished(10000));
+        std::optional<Table> c;
+        if (byTheNextStart) {
+            QTest::qWait(100);
+            QCOMPARE(parts().size(), 1);
+            c.emplace("あなた", "C2");
+            QTRY_COMPARE(Turns(c->keeper.Table(), "あなた"), 2);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(Turns(OnDisk(), "あなた"), 2, 10000);
+        QTRY_COMPARE(parts(), QStringList());
+        const StatisticsTable disk = OnDisk();
+        QCOMPARE(disk.at("あなた").rounds, 1);
+        QCOMPARE(disk.at("あなた").games, 1);
+        QCOMPARE(disk.at("あなた").bankedPoints, 8000);
+        if (!byTheNextStart) {
+            QCOMPARE(disk.at("B1").turns, 1);
+            QCOMPARE(disk.at("B2").pokas, 1);
+        }
+        QCOMPARE(SavedAtExit(b.keeper), QString());
+        if (c) QCOMPARE(SavedAtExit(c->keeper), QString());
+        Table d("あなた", "D2");
+        QTRY_COMPARE(d.keeper.Table(), disk);
+        QCOMPARE(SavedAtExit(d.keeper), QString());
+        QCOMPARE(OnDisk(), disk);
+    }
+
+    // The end does not wait for the disk: with a file of some 30 MB still
+    // being read when the table closes, what this run played goes beside
+    // it at once, and is added once by the next save.
+    void anEndWhileALargeFileIsStillRead() {
+        StatisticsTable many;
+        for (int k = 0; k < 80000; ++k) many["プレーヤー" + std::to_string(k)].turns = 40 + k;
+        QVERIFY(QDir().mkpath(QFileInfo(StatisticsFile::DefaultPath()).absolutePath()));
+        {
+            QFile file(StatisticsFile::DefaultPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray bytes = FormatStatistics(many);
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        auto a = std::make_unique<Table>("あなた", "並野凡太");
+        // The turn's end has the file read.
+        a->FirstGoesOut();
+        QElapsedTimer closing;
+        closing.start();
+        QCOMPARE(SavedAtExit(a->keeper), QString());
+        a.reset();
+        QVERIFY2(closing.elapsed() < 900, qPrintable(QString::number(closing.elapsed())));
+        const QStringList parts = QDir(QFileInfo(StatisticsFile::DefaultPath()).absolutePath())
+                                      .entryList({"statistics.json.part-*"});
+        QCOMPARE(parts.size(), 1);
+        StatisticsFile next;
+        QCOMPARE(next.Load().outcome, StatisticsLoad::Outcome::Read);
+        QCOMPARE(next.Add({}).outcome, StatisticsSave::Outcome::Saved);
+        const StatisticsTable disk = OnDisk();
+        QCOMPARE(disk.size(), many.size() + 1);
+        QCOMPARE(disk.at("あなた").turns, 1);
+        QCOMPARE(disk.at("あなた").bankedPoints, 4000);
+        QCOMPARE(disk.at("プレーヤー79999"), many.at("プレーヤー79999"));
+        QVERIFY(!next.PartsWaiting());
+    }
+
+    // A reset in another game between two rounds of this one's: the game in
+    // progress counts again with its next round, so that no name shows
+    // rounds without a game.
+    void theGameInProgressCountsAgainAfterAReset() {
+        Table a("A1", "A2");
+        Table b("あなた", "並野凡太");
+        b.board.answers.push_back(true);
+        b.FirstGoesOut();
+        b.SecondBusts();
+        QTRY_COMPARE(Turns(OnDisk(), "あなた"), 1);
+        QCOMPARE(OnDisk().at("あなた").games, 1);
+        bool reset = false;
+        a.keeper.Reset([&reset] { reset = true; });
+        QTRY_VERIFY(reset);
+        // Round 2, the second seat first: it goes out, the first scores nothing.
+        b.game.MutableState().RoundScore[2] = 9000;
+        b.game.MutableState().History[2] = {"  9000"};
+        b.Throw({1, 1, 1, 1, 1, 2});
+        QTRY_VERIFY(!b.keeper.Table().count("あなた"));
+        b.game.ClickStop();
+        b.board.RunUntilIdle();
+        b.Throw({2, 2, 3, 3, 4, 6});
+        QCOMPARE(b.game.State().RoundNo, 2);
+        QTRY_COMPARE(Turns(OnDisk(), "あなた"), 1);
+        const StatisticsTable disk = OnDisk();
+        QCOMPARE(disk.at("あなた").rounds, 1);
+        QCOMPARE(disk.at("あなた").games, 1);
+        QCOMPARE(disk.at("並野凡太").games, 1);
+        // Counted once: the game's third round adds no game.
+        QCOMPARE(SavedAtExit(b.keeper), QString());
+        QCOMPARE(OnDisk().at("あなた").games, 1);
     }
 
     // Another game's process holds the lock while rounds end here: the
