@@ -31,16 +31,6 @@ constexpr std::array<std::array<std::int32_t, 3>, 6> kStopThreshold{{
     {kAlways, 350, 500},
 }};
 
-// For each set of positions taken (bit p - 1 for position p), all ones in
-// the slots of the dice that stay and nothing in those of the dice taken.
-constexpr auto kKeptSlots = [] {
-    std::array<std::array<int, 6>, 64> kept{};
-    for (unsigned taken = 0; taken < 64; ++taken) {
-        for (unsigned slot = 0; slot < 6; ++slot) kept[taken][slot] = (taken >> slot) & 1 ? 0 : ~0;
-    }
-    return kept;
-}();
-
 std::uint8_t Bit(int position) {
     return static_cast<std::uint8_t>(1u << (position - 1));
 }
@@ -81,24 +71,11 @@ void Game::TakeByTemperament(Temperament temperament) {
         ApplyTakeSteps(take, thrown, temperament);
         return;
     }
-    // A board that shows nothing sees only the dice leave the table, so the
-    // move's points and dice go in at once rather than step by step.
+    // Headless play sees only the dice leave the table, so the move's
+    // points and dice go in at once rather than step by step.
     AddTakenPoints(take.points);
-    const std::uint8_t taken = take.PositionsIn(thrown);
-    if (stepsHere_) {
-        emptySlots_ |= taken;
-    } else {
-        ShowRowWithout(taken);
-    }
+    emptySlots_ |= take.PositionsIn(thrown);
     s.TakenCount = static_cast<std::int16_t>(s.TakenCount + take.dice);
-}
-
-void Game::ShowRowWithout(std::uint8_t taken) {
-    // The throw's row without them, worked out without a branch: how many
-    // dice a move takes changes from throw to throw.
-    const std::array<int, 6>& kept = kKeptSlots[taken];
-    for (std::size_t slot = 0; slot < 6; ++slot) thrownRow_[slot] &= kept[slot];
-    board_.ShowDice(DieRow::picSAI, thrownRow_);
 }
 
 void Game::ApplyTakeSteps(const TableTake& take, const PackedThrow& thrown,
