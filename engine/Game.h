@@ -270,10 +270,10 @@ class Game {
     Random& random_;
     GameState state_;
     RollOutcome outcome_ = RollOutcome::Poka;
-    PackedDice thrown_;
     // In headless play, the thrown-dice slots that are empty (bit s for
     // slot s), in place of the board's.
     std::uint8_t emptySlots_ = 0x3F;
+    PackedDice thrown_;
     // A fair throw's fractions from a source with no stream of its own, kept
     // here rather than on the stack of every throw, which would have to be
     // guarded.

@@ -95,7 +95,7 @@ class HeadlessTable {
 
     // The game first, where its hot state starts the object; the quiet
     // board is only bound to here, not called, until play begins.
-    koroda::Game game_;
+    alignas(64) koroda::Game game_;
     Quiet quiet_{*this};
 };
 
