@@ -90,9 +90,9 @@ class Game {
     [[gnu::noinline]] void SettleRound();
     void AutoTakeAll();
     void AutoTakeMinimum();
-    void DecideSteady();
-    void DecideNormal();
-    void DecideBold();
+    // A computer seat's decision after its move, by its temperament: bank or
+    // throw on.
+    void Decide();
     // A seat with a policy: its take, then its decision, at the pace of
     // AutoTakeMinimum and the decisions.
     void PolicyTake();
@@ -238,7 +238,6 @@ class Game {
     void HandOverMove();
     void TakeAllAfterPause();
     void TakeMinimumAfterPause();
-    void Decide(Temperament temperament);
     void TakeByTemperament(Temperament temperament);
     // The dice in play packed: a throw is packed as it lands, and judging
     // it and the move that follows read the same packing.
@@ -254,9 +253,7 @@ class Game {
     // A temperament's move step by step, for a board that shows it.
     [[gnu::noinline]] void ApplyTakeSteps(const TableTake& take, const PackedThrow& thrown,
                                           Temperament temperament);
-    void DecideSteadyAfterPause();
-    void DecideNormalAfterPause();
-    void DecideBoldAfterPause();
+    void DecideAfterPause();
     void ThrowAgain();
     void PolicyMoveAfterPause();
     void PolicyDecideAfterPause();

@@ -46,7 +46,7 @@ ok "built ${programs[*]}"
 # The files every install must lay out, relative to the prefix. The sound
 # module is private to the game, in a folder of its own under the multiarch
 # library folder, so that the package runs no ldconfig for it.
-multiarch=$(sed -n 's/^set(CMAKE_LIBRARY_ARCHITECTURE "\(.*\)")$/\1/p' "$build"/CMakeFiles/*/CMakeCXXCompiler.cmake | head -n 1)
+multiarch=$(sed -n 's/^ *set(CMAKE_LIBRARY_ARCHITECTURE "\(.*\)")$/\1/p' "$build"/CMakeFiles/*/CMakeCXXCompiler.cmake | head -n 1)
 expected=(
     games/koroda
     games/koroda-sim
