@@ -6,6 +6,7 @@
 #include <bit>
 #include <limits>
 
+#include "GameState.h"
 #include "RollTable.h"
 #include "Settings.h"
 

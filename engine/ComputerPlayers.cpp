@@ -4,6 +4,7 @@
 #include "ComputerMoves.h"
 #include "Game.h"
 #include "RollTable.h"
+#include "SeatPolicy.h"
 
 namespace koroda {
 

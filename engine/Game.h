@@ -11,22 +11,20 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "Board.h"
 #include "ComputerMoves.h"
 #include "GameEvents.h"
 #include "GameState.h"
-#include "NumText.h"
 #include "Pace.h"
-#include "Random.h"
-#include "RollJudging.h"
 #include "RollTable.h"
-#include "SeatPolicy.h"
 #include "Settings.h"
 
 namespace koroda {
+
+class Random;
+class SeatPolicy;
 
 class Game {
   public:

@@ -14,6 +14,7 @@
 
 #include "Board.h"
 #include "Game.h"
+#include "Random.h"
 
 namespace koroda {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "GameState.h"
+#include "Faces.h"
 
 namespace koroda {
 

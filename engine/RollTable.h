@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "ComputerMoves.h"
-#include "GameState.h"
+#include "Faces.h"
 #include "RollJudging.h"
 
 namespace koroda {

@@ -4,6 +4,7 @@
 
 #include "Game.h"
 #include "NumText.h"
+#include "Random.h"
 #include "RollTable.h"
 
 namespace koroda {
