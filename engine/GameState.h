@@ -45,7 +45,7 @@ struct GameState {
     std::int16_t RoundLeader = 0;
     std::array<std::int32_t, 5> RoundPoints{};
     // The seat's round-score entries of the current round, as lstTOKTEN shows
-    // them. On a board that shows nothing the entries are left empty: only
+    // them. In headless play the entries are left empty: only
     // their number counts there.
     std::array<std::vector<std::string>, 5> History{};
 
