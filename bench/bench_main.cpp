@@ -50,7 +50,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
                         target.c_str(), ok ? "met" : "MISSED");
             met = met && ok;
         };
-        line("ClassifyRoll / table lookup, per throw", "BM_ClassifyRoll", "BM_TableLookup", 5, 0);
+        line("judging a throw / table lookup, per throw", "BM_JudgeThrow", "BM_TableLookup", 5, 0);
         line("throw and judge / one bounded draw", "BM_ThrowAndJudge", "BM_BoundedDraw", 0, 1000);
         line("round of four seats / throw and judge", "BM_FourSeatRound", "BM_ThrowAndJudge", 0,
              1000);

@@ -1,5 +1,8 @@
-// Judging every six-dice throw, against looking each one up in a table made
-// beforehand: the lookup is the floor that no judging can beat.
+// Judging every six-dice throw as the game does (packing its counts and
+// looking them up in the rules' table), against looking each one up in a
+// table of whole judgements made beforehand: that lookup is the floor that
+// no judging can beat. The table of the floor comes from the rule applied
+// directly (ClassifyRoll).
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +12,7 @@
 
 #include "GameState.h"
 #include "RollJudging.h"
+#include "RollTable.h"
 
 namespace koroda {
 namespace {
@@ -54,14 +58,15 @@ void BM_TableLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_TableLookup);
 
-void BM_ClassifyRoll(benchmark::State& state) {
+void BM_JudgeThrow(benchmark::State& state) {
     const AllThrows& all = Throws();
     for (auto _ : state) {
-        for (const auto& v : all.values) benchmark::DoNotOptimize(ClassifyRoll(v, 6, true));
+        for (const auto& v : all.values)
+            benchmark::DoNotOptimize(JudgementOf(PackThrow(v, 6), 6, true));
     }
     state.SetItemsProcessed(state.iterations() * kThrows);
 }
-BENCHMARK(BM_ClassifyRoll);
+BENCHMARK(BM_JudgeThrow);
 
 }  // namespace
 }  // namespace koroda

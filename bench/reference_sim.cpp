@@ -1,9 +1,10 @@
 // The practical limit for koroda-sim: the same turn rules for computer seats
-// at fair dice, written as one plain loop with no board, no steps, no pauses
-// and no checks, on the same random fractions, judging each throw and
-// taking each temperament's dice by one lookup of its counts in the
-// engine's table. With the same seed it plays exactly the rounds that
-// koroda-sim --jobs 1 plays, so the two lines it prints compare like with like.
+// at fair dice, written as one bare loop with no board, no steps, no pauses,
+// no checks and no state outside the loop's locals, on the same random
+// fractions: a throw draws its dice, looks their counts up once in the
+// engine's table, takes the temperament's dice and banks or throws on. With the same seed it plays
+// exactly the rounds that koroda-sim --jobs 1 plays, so the two lines it prints compare like with
+// like.
 //
 //   reference-sim [--rounds N] [--seed S]
 //
@@ -38,85 +39,81 @@ constexpr std::int32_t kStop[6][3] = {
 };
 
 constexpr int kSeats = 3;
-constexpr Temperament kSeat[kSeats + 1] = {Steady, Normal, Steady, Bold};
+constexpr std::size_t kColumn[kSeats + 1] = {0, static_cast<std::size_t>(Normal),
+                                             static_cast<std::size_t>(Steady),
+                                             static_cast<std::size_t>(Bold)};
 
-struct Table {
-    koroda::Xoshiro256 generator;
-    std::int32_t score[kSeats + 1] = {};
-    bool opened[kSeats + 1] = {};
+struct Played {
     std::uint64_t turns = 0;
     std::uint64_t throws = 0;
+    std::int64_t points = 0;
+};
 
-    explicit Table(std::uint64_t seed) : generator(seed) {}
+std::int64_t Floored(std::int64_t s) {
+    return (s / 1000 - (s % 1000 < 0 ? 1 : 0)) * 1000;
+}
 
-    double Fraction() { return koroda::FractionOf(generator()); }
-
-    // One turn of `seat`; returns nothing, changes the scores.
-    void Turn(int seat) {
-        const Temperament t = kSeat[seat];
-        const auto column = static_cast<std::size_t>(t);
-        int taken = 0;
-        std::int32_t subtotal = 0;
-        for (;;) {
-            const int n = 6 - taken;
-            FaceCounts counts = 0;
-            for (int p = 1; p <= n; ++p) {
-                const int face = static_cast<int>(6 * Fraction()) + 1;
-                counts += FaceCounts{1} << (3 * (face - 1));
-            }
-            ++throws;
-            const RollEntry& e = koroda::RollEntryOf(counts);
-            if (e.allThrough) {
-                subtotal += e.value;
-                taken = 0;
-                continue;
-            }
-            if (e.value == 0) {
-                // A OnePoka: nothing on the first throw of six dice of an opened seat.
-                if (n == 6 && subtotal == 0 && opened[seat]) score[seat] -= 1000;
-                return;
-            }
-
-            const koroda::TableTake& take = e.take[column];
-            subtotal += take.points;
-            taken += take.dice;
-            if (subtotal < 500 && !opened[seat]) continue;
-            if (subtotal < kStop[taken <= 5 ? taken : 0][column]) continue;
-            subtotal += e.value - take.points;
-            score[seat] += subtotal;
-            opened[seat] = true;
-            return;
-        }
-    }
-
-    static std::int64_t Floored(std::int64_t s) {
-        return (s / 1000 - (s % 1000 < 0 ? 1 : 0)) * 1000;
-    }
-
-    void Round(std::int32_t roundNo) {
-        for (int seat = 0; seat <= kSeats; ++seat) score[seat] = 0, opened[seat] = false;
-        const int offset = (roundNo - 1) % kSeats;
+// Every round in one function, its state in locals, so that the generator,
+// the counters and the turn stay in registers: a throw is its draws, one
+// lookup, the take and the bank, and nothing else.
+Played Play(std::uint64_t seed, std::uint64_t rounds) {
+    koroda::Xoshiro256 generator(seed);
+    Played played;
+    std::uint64_t throws = 0;
+    for (std::uint64_t roundNo = 1; roundNo <= rounds; ++roundNo) {
+        std::int32_t score[kSeats + 1] = {};
+        bool opened[kSeats + 1] = {};
+        const int offset = static_cast<int>((roundNo - 1) % kSeats);
         int leader = 0;
-        for (int turn = 1;; ++turn) {
-            ++turns;
+        int turn = 1;
+        for (;; ++turn) {
             const int s = (offset + turn % kSeats) % kSeats;
             const int seat = s == 0 ? kSeats : s;
-            Turn(seat);
+            const std::size_t column = kColumn[seat];
+            int taken = 0;
+            std::int32_t subtotal = 0;
+            for (;;) {
+                const int n = 6 - taken;
+                FaceCounts counts = 0;
+                for (int p = 1; p <= n; ++p) {
+                    const int face = koroda::DrawFrom(koroda::FractionOf(generator()), 6);
+                    counts += FaceCounts{1} << (3 * (face - 1));
+                }
+                ++throws;
+                const RollEntry& e = koroda::RollEntryOf(counts);
+                if (e.allThrough) {
+                    subtotal += e.value;
+                    taken = 0;
+                    continue;
+                }
+                if (e.value == 0) {
+                    // A OnePoka: nothing on the first throw of six dice of an opened seat.
+                    if (n == 6 && subtotal == 0 && opened[seat]) score[seat] -= 1000;
+                    break;
+                }
+                const koroda::TableTake& take = e.take[column];
+                subtotal += take.points;
+                taken += take.dice;
+                if (subtotal < 500 && !opened[seat]) continue;
+                if (subtotal < kStop[taken][column]) continue;
+                score[seat] += subtotal + e.value - take.points;
+                opened[seat] = true;
+                break;
+            }
             if (score[seat] >= 10000 && (leader == 0 || score[leader] < score[seat])) leader = seat;
             if (leader != 0 && turn % kSeats == 0) break;
         }
+        played.turns += static_cast<std::uint64_t>(turn);
         // The settlement's sum keeps the compiler from dropping the round.
-        std::int64_t sum = 0;
         for (int seat = 1; seat <= kSeats; ++seat) {
             if (seat == leader) continue;
             const std::int64_t d = Floored(score[seat]) - Floored(score[leader]);
-            sum += opened[seat] ? d : 2 * d;
+            played.points += opened[seat] ? d : 2 * d;
         }
-        points += sum;
     }
-
-    std::int64_t points = 0;
-};
+    played.throws = throws;
+    return played;
+}
 
 }  // namespace
 
@@ -133,9 +130,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    Table table(seed);
     const auto start = std::chrono::steady_clock::now();
-    for (std::uint64_t r = 1; r <= rounds; ++r) table.Round(static_cast<std::int32_t>(r));
+    const Played table = Play(seed, rounds);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     std::printf(
         "# rounds=%llu turns=%llu throws=%llu elapsed_ms=%lld throws_per_s=%.0f points=%lld\n",

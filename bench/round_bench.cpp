@@ -1,21 +1,20 @@
-// A whole round of four computer seats on the silent board.
+// A whole round of four computer seats played headless.
 
 #include <benchmark/benchmark.h>
 
-#include "Game.h"
-#include "SilentBoard.h"
+#include "HeadlessTable.h"
 
 namespace koroda {
 namespace {
 
 void BM_FourSeatRound(benchmark::State& state) {
-    SilentBoard board;
     Settings settings = Settings::Defaults();
     settings.PlayerCount = 4;
     settings.SoundOn = kFalse;
     settings.PlayKind = {0, AutoNormal, AutoSteady, AutoBold, AutoNormal};
     SeededRandom random(1);
-    Game game(board, settings, random);
+    HeadlessTable table(settings, random);
+    Game& game = table.Game();
     struct Throws final : GameEvents {
         std::int64_t count = 0;
         void ThrowJudged(int, RollOutcome) override { ++count; }
@@ -23,7 +22,7 @@ void BM_FourSeatRound(benchmark::State& state) {
     game.AddListener(&throws);
     for (auto _ : state) {
         game.StartGame();
-        board.Run();  // the continue prompt is answered No
+        table.Run();  // the continue prompt is answered No
     }
     state.SetItemsProcessed(throws.count);
     state.counters["throws_per_round"] =

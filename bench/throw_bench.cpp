@@ -3,8 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Game.h"
-#include "SilentBoard.h"
+#include "HeadlessTable.h"
 
 namespace koroda {
 namespace {
@@ -17,12 +16,12 @@ void BM_BoundedDraw(benchmark::State& state) {
 BENCHMARK(BM_BoundedDraw);
 
 void BM_ThrowAndJudge(benchmark::State& state) {
-    SilentBoard board;
     Settings settings = Settings::Defaults();
     settings.PlayerCount = 2;
     settings.SoundOn = kFalse;
     SeededRandom random(1);
-    Game game(board, settings, random);
+    HeadlessTable table(settings, random);
+    Game& game = table.Game();
     GameState& s = game.MutableState();
     // An opened seat on its turn's first throw, so that every outcome,
     // OnePoka included, can come up. A person's seat, so that the hand-over

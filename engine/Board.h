@@ -68,6 +68,8 @@ struct Step {
     void operator()() const { function(target, generation); }
 };
 
+// A board shows the game: headless play needs none (HeadlessTable).
+//
 // Seats are numbered 1 to 4 here as everywhere else in the engine; the board
 // finds the controls of seat s at index s - 1 of its control arrays. Die
 // slots keep the numbering of their control arrays, picSAI(0..5) and
@@ -75,12 +77,6 @@ struct Step {
 class Board {
   public:
     virtual ~Board() = default;
-
-    // A board that shows nothing at all says so: the engine then builds no
-    // text for it, sets no text element, list, button, cup frame or tray
-    // slot, and gives its message boxes empty texts. It still gets the
-    // thrown dice, which are read back. Asked once, when the game is made.
-    virtual bool ShowsNothing() const { return false; }
 
     virtual void SetText(Text element, const std::string& text) = 0;
     virtual void SetSeatText(SeatText element, int seat, const std::string& text) = 0;
@@ -121,8 +117,7 @@ class Board {
     // the computers' pace) showing CupFrameAtTick, and runs done right after
     // the last one. The shake is the pending step meanwhile: After replaces
     // it, CancelPending drops it with done, and the next shake starts again
-    // from its first tick. A board that shows nothing may skip the ticks and
-    // run done as one step.
+    // from its first tick.
     virtual void ShakeCup(int tickMs, Step done) = 0;
     // Drops the pending step or shake, if any.
     virtual void CancelPending() = 0;

@@ -11,25 +11,25 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "Board.h"
 #include "ComputerMoves.h"
 #include "GameEvents.h"
 #include "GameState.h"
-#include "NumText.h"
 #include "Pace.h"
-#include "Random.h"
-#include "RollJudging.h"
 #include "RollTable.h"
-#include "SeatPolicy.h"
 #include "Settings.h"
 
 namespace koroda {
 
+class Random;
+class SeatPolicy;
+
 class Game {
   public:
+    // A game on a board that shows it and runs the steps it is asked to.
+    // Headless play is the other way: HeadlessTable.
     Game(Board& board, Settings& settings, Random& random);
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -61,27 +61,6 @@ class Game {
     // plays it (and for a person's seat).
     const SeatPolicy* SeatPolicyOf(int seat) const;
 
-    // Headless play: the game keeps its pending step itself instead of
-    // asking the board to run it, and RunNextStep runs it; a pause or the
-    // shake only adds its length to TableTime. The thrown dice stay in the
-    // game too: the board is not told them, and is never asked which of
-    // its slots are empty. For a board that shows nothing and waits for
-    // nothing, whose owner plays the chain in a loop of its own. Chosen
-    // before the game starts.
-    void KeepStepsHere() { stepsHere_ = true; }
-    // Runs the step kept here, if any; false when none was left.
-    bool RunNextStep() {
-        if (pending_ == nullptr) return false;
-        const Procedure next = pending_;
-        pending_ = nullptr;
-        phase_ = Phase::Idle;
-        tableMs_ += pendingMs_;
-        next(*this);
-        return true;
-    }
-    // How long the steps run here would have taken at the table, in ms.
-    std::int64_t TableTime() const { return tableMs_; }
-
     const GameState& State() const { return state_; }
     GameState& MutableState() { return state_; }
     std::uint32_t Generation() const { return generation_; }
@@ -112,14 +91,35 @@ class Game {
     [[gnu::noinline]] void SettleRound();
     void AutoTakeAll();
     void AutoTakeMinimum();
-    void DecideSteady();
-    void DecideNormal();
-    void DecideBold();
+    // A computer seat's decision after its move, by its temperament: bank or
+    // throw on.
+    void Decide();
     // A seat with a policy: its take, then its decision, at the pace of
     // AutoTakeMinimum and the decisions.
     void PolicyTake();
 
   private:
+    friend class HeadlessTable;
+    struct Headless {};
+    // Headless play: the game keeps its pending step itself instead of
+    // asking the board to run it, and HeadlessTable's loop runs it; a pause
+    // or the shake only adds its length to TableTime. The thrown dice stay
+    // in the game too, with its own record of the empty slots; `quiet` only
+    // gets the message boxes (with empty texts), prompts and sounds.
+    Game(Headless, Board& quiet, Settings& settings, Random& random);
+    // Runs the step kept here, if any; false when none was left.
+    bool RunNextStep() {
+        if (pending_ == nullptr) return false;
+        const Procedure next = pending_;
+        pending_ = nullptr;
+        phase_ = Phase::Idle;
+        tableMs_ += pendingMs_;
+        next(*this);
+        return true;
+    }
+    // How long the steps run here would have taken at the table, in ms.
+    std::int64_t TableTime() const { return tableMs_; }
+
     // A step of play: one of the procedures below, called through a plain
     // function made for it (Run), which costs less to keep and to call than
     // a pointer to a member.
@@ -154,10 +154,10 @@ class Game {
     void Later(int seat, int ms, Procedure next) {
         pending_ = next;
         phase_ = Phase::Pausing;
-        if (stepsHere_) {
-            pendingMs_ = PauseOf(seat, ms);
-        } else {
+        if (shows_) {
             AskBoardLater(PauseOf(seat, ms));
+        } else {
+            pendingMs_ = PauseOf(seat, ms);
         }
     }
     // A pause of ms in the turn of seat, at the computers' pace if a computer plays it.
@@ -179,14 +179,13 @@ class Game {
     }
     [[gnu::noinline]] void PlayWaveNow(const char* name);
     // A fixed text, for a board that shows texts. What only such a board
-    // gets is built out of line, out of the way of play on one that shows
-    // nothing.
+    // gets is built out of line, out of the way of headless play.
     void ShowText(Text element, const char* text) {
         if (shows_) SetShownText(element, text);
     }
     [[gnu::noinline]] void SetShownText(Text element, const char* text);
     [[gnu::noinline]] void ShowNumber(Text element, std::int64_t n);
-    // A message box; a board that shows nothing gets empty texts.
+    // A message box; headless play gets empty texts.
     void Inform(const char* text, Icon icon, const char* title);
     void SetEnabled(Button button, bool enabled);
     void Await(Phase what);
@@ -202,10 +201,10 @@ class Game {
     void EmptyDice(DieRow row) {
         // The tray is only ever looked at; the thrown dice are read back.
         static constexpr std::array<int, 6> kEmpty{};
-        if (stepsHere_ && row == DieRow::picSAI) {
-            emptySlots_ = 0x3F;
-        } else if (shows_ || row == DieRow::picSAI) {
+        if (shows_) {
             board_.ShowDice(row, kEmpty);
+        } else if (row == DieRow::picSAI) {
+            emptySlots_ = 0x3F;
         }
     }
     void TakeDie(int position);
@@ -240,58 +239,39 @@ class Game {
     void HandOverMove();
     void TakeAllAfterPause();
     void TakeMinimumAfterPause();
-    void Decide(Temperament temperament);
     void TakeByTemperament(Temperament temperament);
     // The dice in play packed: a throw is packed as it lands, and judging
     // it and the move that follows read the same packing.
     const PackedThrow& Thrown() { return thrown_.Of(state_.DieValue, state_.DiceToRoll); }
     // Their entry in the table, once Thrown() has checked them.
     const RollEntry& ThrownEntry() const { return thrown_.Entry(); }
-    // thrownRow_ from the dice in play.
-    void RowFromDice();
-    // The dice just thrown to a board that shows nothing, or, with the steps
-    // kept here, to the game's own record of the empty slots.
-    void ShowThrownRow() {
-        if (stepsHere_) {
-            NoteThrownSlots();
-        } else {
-            ShowThrownRowOnBoard();
-        }
-    }
-    [[gnu::noinline]] void ShowThrownRowOnBoard();
     // emptySlots_ for the dice in play: the slots beyond them.
     void NoteThrownSlots() {
         const int n = std::clamp<int>(state_.DiceToRoll, 0, 6);
         emptySlots_ = static_cast<std::uint8_t>(0x3F & (0x3F << n));
     }
-    // thrownRow_ without the dice at `taken`, to a board that shows nothing.
-    [[gnu::noinline]] void ShowRowWithout(std::uint8_t taken);
     void ApplyTake(const DiceTake& take);
     // A temperament's move step by step, for a board that shows it.
     [[gnu::noinline]] void ApplyTakeSteps(const TableTake& take, const PackedThrow& thrown,
                                           Temperament temperament);
-    void DecideSteadyAfterPause();
-    void DecideNormalAfterPause();
-    void DecideBoldAfterPause();
+    void DecideAfterPause();
     void ThrowAgain();
     void PolicyMoveAfterPause();
     void PolicyDecideAfterPause();
     void ThrowLoaded(int level);
 
     Board& board_;
-    // Whether the board shows texts at all; a silent one gets none built.
+    // Whether the board shows the game; headless play gets no text built,
+    // no step handed to the board and no thrown die shown.
     const bool shows_;
     Settings& settings_;
     Random& random_;
     GameState state_;
     RollOutcome outcome_ = RollOutcome::Poka;
-    PackedDice thrown_;
-    // The row of thrown dice as a board that shows nothing was last given
-    // it, or would have been for the dice in play.
-    std::array<int, 6> thrownRow_{};
-    // With the steps kept here, the thrown-dice slots that are empty (bit s
-    // for slot s), in place of the board's.
+    // In headless play, the thrown-dice slots that are empty (bit s for
+    // slot s), in place of the board's.
     std::uint8_t emptySlots_ = 0x3F;
+    PackedDice thrown_;
     // A fair throw's fractions from a source with no stream of its own, kept
     // here rather than on the stack of every throw, which would have to be
     // guarded.
@@ -303,7 +283,6 @@ class Game {
     bool policyStops_ = false;
     std::uint32_t generation_ = 0;
     Procedure pending_ = nullptr;
-    bool stepsHere_ = false;
     int pendingMs_ = 0;
     std::int64_t tableMs_ = 0;
     Phase phase_ = Phase::Idle;

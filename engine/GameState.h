@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace koroda {
+#include "Faces.h"
 
-// Face 1 is stored as 10 so that three 1s score 10 x 100 = 1000.
-inline constexpr std::int16_t kStoredOne = 10;
+namespace koroda {
 
 // A seat opens in a round with its first banked turn, which must bring this much.
 inline constexpr int kOpeningMinimum = 500;
@@ -21,13 +20,6 @@ inline constexpr int kCheatLimit = 13000;
 inline constexpr int kOnePokaCost = 1000;
 // A seat whose round score reaches this goes out.
 inline constexpr int kGoingOut = 10000;
-
-constexpr int FaceOf(std::int16_t value) {
-    return value == kStoredOne ? 1 : value;
-}
-constexpr std::int16_t StoredValueOf(int face) {
-    return static_cast<std::int16_t>(face == 1 ? kStoredOne : face);
-}
 
 struct GameState {
     std::int16_t DiceToRoll = 0;
@@ -53,7 +45,7 @@ struct GameState {
     std::int16_t RoundLeader = 0;
     std::array<std::int32_t, 5> RoundPoints{};
     // The seat's round-score entries of the current round, as lstTOKTEN shows
-    // them. On a board that shows nothing the entries are left empty: only
+    // them. In headless play the entries are left empty: only
     // their number counts there.
     std::array<std::vector<std::string>, 5> History{};
 

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "Game.h"
+#include "Random.h"
 
 namespace koroda {
 

@@ -1,14 +1,21 @@
 #include "RollJudging.h"
 
 #include "NumText.h"
-#include "RollTable.h"
 
 namespace koroda {
 
-// The rules are applied once for every share of dice among the faces, in
-// the table; a throw is judged by its counts.
 Judgement ClassifyRoll(const std::array<std::int16_t, 7>& values, int n, bool onePokaPossible) {
-    return JudgementOf(PackThrow(values, n), n, onePokaPossible);
+    ShareOfDice share{};
+    for (int p = 1; p <= n; ++p) ++share[static_cast<std::size_t>(FaceOf(values[p]))];
+    const ShareJudgement e = JudgeShare(share);
+    Judgement j;
+    j.outcome = OutcomeFor(e, n, onePokaPossible);
+    j.value = e.value;
+    j.allThrough = e.allThrough;
+    for (int p = 1; p <= n; ++p) {
+        if (e.scoring & FaceBit(FaceOf(values[p]))) j.scorable |= FaceBit(p);
+    }
+    return j;
 }
 
 const OutcomeInfo& InfoOf(RollOutcome outcome) {

@@ -3,7 +3,8 @@
 // about a throw (its kind, its value, which faces score, what each
 // temperament sets aside) depends only on how many dice show each face, and
 // one to six dice share themselves among the faces in just 924 ways. So the
-// answer for each is worked out once, from the rules, and a throw is judged
+// answer for each is worked out once, from the rules (JudgeShare in
+// RollJudging.h, TemperamentMove in ComputerMoves.h), and a throw is judged
 // by packing its counts and looking them up; where the dice lie is packed
 // beside the counts in the same pass.
 
@@ -13,23 +14,10 @@
 #include <cstring>
 
 #include "ComputerMoves.h"
-#include "GameState.h"
+#include "Faces.h"
 #include "RollJudging.h"
 
 namespace koroda {
-
-// A set of faces: bit f - 1 for face f.
-using FaceSet = std::uint8_t;
-constexpr FaceSet FaceBit(int face) {
-    return static_cast<FaceSet>(1u << (face - 1));
-}
-
-// How many dice show each face: face f's count in bits 3(f - 1) to 3f - 1.
-using FaceCounts = std::uint32_t;
-
-constexpr int CountOf(FaceCounts counts, int face) {
-    return static_cast<int>((counts >> (3 * (face - 1))) & 7);
-}
 
 // One throw packed: the counts, and for each face the positions showing it
 // (face f's six bits from bit 6(f - 1), bit p - 1 of them for position p).
@@ -107,36 +95,17 @@ inline PackedThrow PackThrow(const std::array<std::int16_t, 7>& values, int dice
     return t;
 }
 
-// What a temperament's move sets aside: every die of `faces`, and with
-// lowestFive the 5 at the lowest position as well. setFace is the face of a
-// set of three or more taken as the move's first step, 0 when there is none.
-struct TableTake {
-    std::int16_t points = 0;
-    std::uint8_t dice = 0;
-    FaceSet faces = 0;
-    std::uint8_t setFace = 0;
-    bool lowestFive = false;
+inline std::uint8_t TableTake::PositionsIn(const PackedThrow& thrown) const {
+    const std::uint8_t fives = thrown.PositionsOf(5);
+    return static_cast<std::uint8_t>(thrown.PositionsOfAny(faces) |
+                                     (lowestFive ? fives & -fives : 0));
+}
 
-    std::uint8_t PositionsIn(const PackedThrow& thrown) const {
-        const std::uint8_t fives = thrown.PositionsOf(5);
-        return static_cast<std::uint8_t>(thrown.PositionsOfAny(faces) |
-                                         (lowestFive ? fives & -fives : 0));
-    }
-};
-
-// The rules' answer for one way of sharing the dice among the faces.
-struct RollEntry {
-    // Poka when nothing scores: whether that costs 1000 depends on the turn,
-    // not on the dice.
-    RollOutcome outcome = RollOutcome::Poka;
-    bool allThrough = false;
-    FaceSet scoring = 0;  // the faces whose dice score
-    // The face of the set among the dice that can be set aside whole (the
-    // last of 2, 3, 4, 5, 6, 1 with three or more dice), 0 for none.
-    std::uint8_t unitSetFace = 0;
-    std::int16_t value = 0;
-    // A temperament's move, by Temperament; empty for a throw that reaches
-    // no move (one that scores nothing or with every die).
+// The rules' answer for one way of sharing the dice among the faces: its
+// judgement (JudgeShare), and each temperament's move (TemperamentMove),
+// by Temperament; the move is empty for a throw that reaches none (one that
+// scores nothing or with every die).
+struct RollEntry : ShareJudgement {
     std::array<TableTake, 3> take{};
 };
 
@@ -161,8 +130,7 @@ inline const RollEntry& RollEntryOf(FaceCounts counts) {
 inline Judgement JudgementOf(const RollEntry& e, PackedThrow thrown, int diceToRoll,
                              bool onePokaPossible) {
     Judgement j;
-    j.outcome =
-        e.value == 0 && onePokaPossible && diceToRoll == 6 ? RollOutcome::OnePoka : e.outcome;
+    j.outcome = OutcomeFor(e, diceToRoll, onePokaPossible);
     j.value = e.value;
     j.scorable = thrown.PositionsOfAny(e.scoring);
     j.allThrough = e.allThrough;

@@ -24,6 +24,12 @@ std::string JoinCells(const std::array<std::string, 5>& cells) {
 void Game::StartGame() {
     // Whatever was going on is abandoned.
     DropChain();
+    // A record never brought into range (PlayerCount 0 before the settings
+    // are loaded) starts nothing: every turn and settlement counts seats.
+    if (!kPlayerCountRange.Contains(settings_.PlayerCount)) {
+        ClearTurnDisplay();
+        return;
+    }
 
     GameState& s = state_;
     s.RoundNo = 0;
@@ -60,6 +66,7 @@ void Game::StartGame() {
 void Game::StartRound() {
     GameState& s = state_;
     const int count = settings_.PlayerCount;
+    if (!kPlayerCountRange.Contains(count)) return;
     s.RoundNo += 1;
     if (shows_) board_.SetText(Text::lblKAISEN, "第" + NumText(s.RoundNo) + "回戦");
     s.RoundLeader = 0;

@@ -11,12 +11,12 @@ namespace koroda {
 
 void Game::TakeDie(int position) {
     GameState& s = state_;
-    if (stepsHere_) {
-        emptySlots_ |= static_cast<std::uint8_t>(1u << (position - 1));
-    } else {
+    if (shows_) {
         board_.ShowDie(DieRow::picSAI, position - 1, kNoFace);
+        board_.ShowDie(DieRow::picTORI, s.TakenCount, FaceOf(s.DieValue[position]));
+    } else {
+        emptySlots_ |= static_cast<std::uint8_t>(1u << (position - 1));
     }
-    if (shows_) board_.ShowDie(DieRow::picTORI, s.TakenCount, FaceOf(s.DieValue[position]));
     s.TakenCount += 1;
 }
 
@@ -32,7 +32,7 @@ void Game::ClickDie(int slot) {
     if (!AwaitingChoice() || slot < 0 || slot > 5) return;
     GameState& s = state_;
     const int p = slot + 1;
-    const bool empty = stepsHere_ ? (emptySlots_ >> slot) & 1 : board_.IsDieSlotEmpty(slot);
+    const bool empty = shows_ ? board_.IsDieSlotEmpty(slot) : (emptySlots_ >> slot) & 1;
     if (empty || s.AllThrough == kTrue || s.DieScorable[p] == kFalse || p > s.DiceToRoll) {
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "Game.h"
 #include "NumText.h"
+#include "Random.h"
 #include "RollTable.h"
 
 namespace koroda {
@@ -29,7 +30,10 @@ constexpr auto kScorableFlags = [] {
 }  // namespace
 
 Game::Game(Board& board, Settings& settings, Random& random)
-    : board_(board), shows_(!board.ShowsNothing()), settings_(settings), random_(random) {}
+    : board_(board), shows_(true), settings_(settings), random_(random) {}
+
+Game::Game(Headless, Board& quiet, Settings& settings, Random& random)
+    : board_(quiet), shows_(false), settings_(settings), random_(random) {}
 
 void Game::AskBoardLater(int ms) {
     board_.After(ms, PendingStep());
@@ -93,7 +97,7 @@ void Game::SetEnabled(Button button, bool enabled) {
 
 void Game::AppendHistory(int seat) {
     if (!shows_) {
-        // Only the number of entries counts for a board that shows nothing.
+        // Only the number of entries counts in headless play.
         state_.History[seat].emplace_back();
         return;
     }
@@ -225,9 +229,9 @@ void Game::RollDiceAfterPause() {
     SetEnabled(Button::cmdYAMETORI, false);
     ShowText(Text::lblMESSAGE3, "");
     s.DiceToRoll = static_cast<std::int16_t>(6 - s.TakenCount);
-    // The dice taken before an all-through leave the tray. A board that
-    // shows nothing is never looked at while the cup shakes: its thrown dice
-    // change once, when the throw lands.
+    // The dice taken before an all-through leave the tray. Headless play is
+    // never looked at while the cup shakes: its thrown dice change once,
+    // when the throw lands.
     if (s.TakenCount == 0) EmptyDice(DieRow::picTORI);
     if (shows_) EmptyDice(DieRow::picSAI);
 
@@ -235,11 +239,11 @@ void Game::RollDiceAfterPause() {
     phase_ = Phase::Shaking;
     pending_ = &Game::Run<&Game::ShakeDone>;
     const int tickMs = PauseOf(s.CurrentPlayer, kCupTickMs);
-    if (stepsHere_) {
+    if (shows_) {
+        AskBoardToShake(tickMs);
+    } else {
         // Nothing to show: the whole shake is one step, as long as its ticks.
         pendingMs_ = kCupTicks * tickMs;
-    } else {
-        AskBoardToShake(tickMs);
     }
     PlayWave("KARAKARA.WAV");
 }
@@ -254,7 +258,7 @@ void Game::ThrowDice() {
     if (level >= 1 && level <= 4) {
         random_.Reseed();
         ThrowLoaded(level);
-        if (!shows_) ShowThrownRow();
+        if (!shows_) NoteThrownSlots();
         JudgeThrown();
         return;
     }
@@ -287,29 +291,14 @@ void Game::ThrowDice() {
                            FaceOf(state_.DieValue[static_cast<std::size_t>(p)]));
         }
     } else {
-        ShowThrownRow();
+        NoteThrownSlots();
     }
     Judge(landed, entry);
 }
 
-void Game::ShowThrownRowOnBoard() {
-    RowFromDice();
-    board_.ShowDice(DieRow::picSAI, thrownRow_);
-}
-
 void Game::JudgeRoll() {
-    if (stepsHere_) {
-        NoteThrownSlots();
-    } else {
-        RowFromDice();
-    }
+    if (!shows_) NoteThrownSlots();
     JudgeThrown();
-}
-
-void Game::RowFromDice() {
-    for (int p = 1; p <= 6; ++p) {
-        thrownRow_[p - 1] = p <= state_.DiceToRoll ? FaceOf(state_.DieValue[p]) : kNoFace;
-    }
 }
 
 void Game::JudgeThrown() {

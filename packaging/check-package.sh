@@ -43,11 +43,14 @@ cmake --build "$build" --target "${programs[@]}" >"$scratch/build.log" 2>&1 \
     || { tail -30 "$scratch/build.log"; exit 1; }
 ok "built ${programs[*]}"
 
-# The files every install must lay out, relative to the prefix.
+# The files every install must lay out, relative to the prefix. The sound
+# module is private to the game, in a folder of its own under the multiarch
+# library folder, so that the package runs no ldconfig for it.
+multiarch=$(sed -n 's/^ *set(CMAKE_LIBRARY_ARCHITECTURE "\(.*\)")$/\1/p' "$build"/CMakeFiles/*/CMakeCXXCompiler.cmake | head -n 1)
 expected=(
     games/koroda
     games/koroda-sim
-    lib/koroda/koroda-sound.so
+    lib/$multiarch/koroda/koroda-sound.so
     share/koroda/{KARAKARA,PIRO2,PAPA,CHIME,KANE3,BEL2,KAN1,DING}.WAV
     share/koroda/KORODA.HLP
     share/koroda/two-seat-values.bin

@@ -4,10 +4,9 @@
 #include <thread>
 
 #include "ExpertPolicy.h"
-#include "Game.h"
+#include "HeadlessTable.h"
 #include "Progress.h"
 #include "RoundExpertPolicy.h"
-#include "SilentBoard.h"
 #include "TableInvariants.h"
 #include "TwoSeatTableForPlay.h"
 
@@ -41,11 +40,11 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
         settings.CheatLevel[seat] = seats[seat - 1].cheat;
     }
 
-    SilentBoard board;
     SeededRandom seeded(seed);
     ExpertPolicy expert;
     RoundExpertPolicy meijin(TwoSeatTableForPlay());
-    Game game(board, settings, hooks.dice ? *hooks.dice : seeded);
+    HeadlessTable table(settings, hooks.dice ? *hooks.dice : seeded);
+    Game& game = table.Game();
     for (int seat = 1; seat <= count; ++seat) {
         const std::int16_t kind = seats[seat - 1].kind;
         if (kind != kExpertSeat && kind != kMeijinSeat) continue;
@@ -63,7 +62,7 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
     };
 
     // The outcomes come from the engine itself, never from its texts: the
-    // silent board gets none.
+    // headless table gets none.
     struct Tally final : GameEvents {
         const GameState& s;
         const int count;
@@ -88,11 +87,11 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
     } tally(s, count, result, fail);
     game.AddListener(&tally);
 
-    board.onInform = [&](Icon) {
+    table.onInform = [&](Icon) {
         if (const TableFault fault = ScoresFault(s, count)) fail("message box", fault.Text());
     };
     std::uint64_t throwsCounted = 0;
-    board.onAsk = [&] {
+    table.onAsk = [&] {
         if (const TableFault fault = SettlementFault(s, count)) {
             fail("settlement", fault.Text());
             return false;
@@ -120,19 +119,15 @@ SimResult PlayTable(const std::vector<SeatSetup>& seats, std::uint64_t seed, std
     const auto start = std::chrono::steady_clock::now();
     // The chain runs here, step after step, checked after every one; the
     // first fault stops play.
-    game.KeepStepsHere();
     game.StartGame();
-    while (game.RunNextStep()) {
-        ++result.steps;
+    result.steps = table.Run([&] {
         if (StepFault(s)) [[unlikely]] {
             fail("step", StepFault(s).Text());
         }
-        if (!result.fault.empty()) [[unlikely]] {
-            break;
-        }
-    }
+        return result.fault.empty();
+    });
     result.elapsed = std::chrono::steady_clock::now() - start;
-    result.tableMs = game.TableTime();
+    result.tableMs = table.TableTime();
     // The chain of play must only ever end at the last continue prompt.
     if (result.fault.empty() && result.rounds < rounds)
         fail("end", "play stopped before the round ended");

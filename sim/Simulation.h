@@ -1,6 +1,6 @@
 #pragma once
-// Headless play of a table of computer seats with the real engine on a
-// silent board and a seeded random source: the same seats and seed always
+// Headless play of a table of computer seats with the real engine on its
+// headless table and a seeded random source: the same seats and seed always
 // play the same rounds. Every throw, step and settlement is checked against
 // TableInvariants; the first fault stops play.
 

@@ -17,15 +17,27 @@ foreach(dir app assets bench engine settings sim tests tools ui)
 endforeach()
 list(SORT files)
 
+# One clang-format for every file: it names each line it would change, as
+# FILE:LINE:COLUMN: error: ..., and the names are gathered from that.
+execute_process(COMMAND "${CLANG_FORMAT}" --dry-run --Werror ${files}
+  WORKING_DIRECTORY "${ROOT}" RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE report)
 set(unformatted "")
-foreach(file IN LISTS files)
-  execute_process(COMMAND "${CLANG_FORMAT}" --dry-run --Werror "${file}"
-    WORKING_DIRECTORY "${ROOT}" RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
-  if(NOT status EQUAL 0)
+if(NOT status EQUAL 0)
+  string(REGEX MATCHALL "[^\n]*:[0-9]+:[0-9]+: (error|warning):" lines "${report}")
+  set(names "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE ":[0-9]+:[0-9]+: (error|warning):$" "" file "${line}")
     file(RELATIVE_PATH name "${ROOT}" "${file}")
+    list(APPEND names "${name}")
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  foreach(name IN LISTS names)
     string(APPEND unformatted "\n  ${name}")
+  endforeach()
+  if(NOT names)
+    message(FATAL_ERROR "clang-format failed (${status}):\n${report}")
   endif()
-endforeach()
+endif()
 
 list(LENGTH files count)
 if(unformatted)

@@ -1,7 +1,9 @@
 #!/bin/bash
-# The whole game measured against a floor: a bare Qt 6 Widgets window
-# (floor/), built beside it with the same Qt, run the same way on the same
-# private Xvfb server, so that every figure is a ratio taken in one run.
+# The whole game measured against floors (floor/): a Qt 6 main window with a
+# menu bar and a few labels, a Japanese main window (two menus, one label in
+# IPAGothic, one button) and one empty QWidget, built beside it with the same
+# Qt, run the same way on the same private Xvfb server, so that every figure
+# is a ratio taken in one run.
 #
 #   bench/whole-program/run.sh [build-dir]        (default: build-pkg)
 #
@@ -11,13 +13,14 @@
 #   CPUS=0,1         run both programs on these cores only (taskset), e.g.
 #                    to see a two-core machine on a larger one
 #
-# Start-up: from the moment the process is started until its main window is
-# mapped (polled with xdotool every 5 ms; both programs alike).
+# Start-up: from just before the process is started until the X server
+# reports the map of its main window (floor/../mapwait.c, which waits on the
+# server's MapNotify events and polls nothing; every program alike).
 # Memory: VmRSS 3 s after the start.
 # CPU: utime + stime over PLAY_SECONDS of a game of four computer seats
-# started with Ctrl+S, against the floor left idle for as long.
-# Goals: start-up at most 1.25 times the floor, memory at most 1.8 times the
-# floor, at most 2 % of one core during computer play. Exits 1 when one is
+# started with Ctrl+S, against the Latin floor left idle for as long.
+# Goals: start-up at most 1.10 times the Japanese floor, memory at most 1.8
+# times the bare QWidget, at most 2 % of one core during computer play. Exits 1 when one is
 # missed, 2 when something needed is missing.
 set -u
 cd "$(dirname "$0")/../.."
@@ -39,7 +42,7 @@ if ((${#missing[@]})); then
     exit 2
 fi
 
-echo "== building the game and the floor in $build"
+echo "== building the game, the floors and the map-event timer in $build"
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$out/configure.log" 2>&1 \
     && cmake --build "$build" --target koroda >"$out/build.log" 2>&1 \
     && cmake -S "$src/bench/whole-program/floor" -B "$build/whole-program-floor" -G Ninja \
@@ -48,6 +51,9 @@ cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$out/co
     || { echo "build failed, see $out/*.log"; exit 2; }
 game=$build/app/koroda
 floor=$build/whole-program-floor/koroda-floor
+floor_ja=$build/whole-program-floor/koroda-floor-ja
+floor_widget=$build/whole-program-floor/koroda-floor-widget
+mapwait=$build/whole-program-floor/mapwait
 
 scratch=$(mktemp -d /tmp/koroda-whole.XXXXXX)
 xvfb_pid=
@@ -102,28 +108,27 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 median() { sort -n | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-# launch PROGRAM TITLE DIR: starts it in DIR and waits for its window; sets
-# pid, window, started (µs) and startup_ms.
+# launch PROGRAM TITLE DIR: starts it in DIR through the map-event timer and
+# waits for the timer's word that its window is mapped; sets pid, window
+# and startup_ms.
 launch() {
-    local program=$1 title=$2 dir=$3 t
-    started=$(now_us)
-    (cd "$dir" && exec ${CPUS:+taskset -c "$CPUS"} "$program") >>"$scratch/programs.log" 2>&1 &
-    pid=$!
-    window=
-    while :; do
-        window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1)
-        [ -n "$window" ] && break
-        t=$(now_us)
-        if ! kill -0 "$pid" 2>/dev/null || ((t - started > 30000000)); then
-            echo "$program showed no window"; tail -20 "$scratch/programs.log"; exit 2
-        fi
-        sleep 0.005
-    done
-    startup_ms=$((($(now_us) - started) / 1000))
+    local program=$1 title=$2 dir=$3 line
+    exec {timer}< <(cd "$dir" && exec "$mapwait" "$title" ${CPUS:+taskset -c "$CPUS"} "$program" \
+        2>>"$scratch/programs.log")
+    timer_pid=$!
+    if ! read -r -t 40 line <&"$timer"; then
+        echo "$program showed no window"; tail -20 "$scratch/programs.log"; exit 2
+    fi
+    startup_ms=${line#startup_ms=}
+    startup_ms=${startup_ms%% *}
+    pid=${line#* pid=}
+    pid=${pid%% *}
+    window=${line##* window=}
 }
 stop() {
     kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    wait "$timer_pid" 2>/dev/null
+    exec {timer}<&-
 }
 sleep_until() {  # sleep_until MICROSECONDS-SINCE-EPOCH
     local left=$(($1 - $(now_us)))
@@ -131,11 +136,15 @@ sleep_until() {  # sleep_until MICROSECONDS-SINCE-EPOCH
 }
 
 game_title='^Koroda Dice for Windows95'
-floor_title='^Koroda floor'
+floor_title='^Koroda floor$'
+floor_ja_title='^Koroda floor ja$'
+floor_widget_title='^Koroda floor widget$'
 
 run_startup() {  # run_startup NAME PROGRAM TITLE
     local dir
     dir=$(mktemp -d "$scratch/wd.XXXXXX")
+    local started
+    started=$(now_us)
     launch "$2" "$3" "$dir"
     sleep_until $((started + 3000000))
     local rss
@@ -143,20 +152,22 @@ run_startup() {  # run_startup NAME PROGRAM TITLE
     stop
     echo "$startup_ms" >>"$scratch/$1.startup"
     echo "$rss" >>"$scratch/$1.rss"
-    printf '  %-6s start-up %5d ms   VmRSS at 3 s %7d kB\n' "$1" "$startup_ms" "$rss"
+    printf '  %-12s start-up %7s ms   VmRSS at 3 s %7d kB\n' "$1" "$startup_ms" "$rss"
 }
 
 echo "== start-up and memory, $RUNS runs each (after one warm-up run of each)"
-run_startup warmup "$floor" "$floor_title" >/dev/null
-run_startup warmup "$game" "$game_title" >/dev/null
+programs=(game floor floor-ja floor-widget)
+declare -A program=([game]=$game [floor]=$floor [floor-ja]=$floor_ja [floor-widget]=$floor_widget)
+declare -A title=([game]=$game_title [floor]=$floor_title [floor-ja]=$floor_ja_title
+    [floor-widget]=$floor_widget_title)
+for p in "${programs[@]}"; do run_startup warmup "${program[$p]}" "${title[$p]}" >/dev/null; done
+# Each run takes the four in turn, starting from the next one each time, so
+# that no program always follows the same other.
 for i in $(seq "$RUNS"); do
-    if ((i % 2)); then
-        run_startup floor "$floor" "$floor_title"
-        run_startup game "$game" "$game_title"
-    else
-        run_startup game "$game" "$game_title"
-        run_startup floor "$floor" "$floor_title"
-    fi
+    for k in 0 1 2 3; do
+        p=${programs[$(((i + k) % 4))]}
+        run_startup "$p" "${program[$p]}" "${title[$p]}"
+    done
 done
 
 # Four computer seats (normal, steady, bold, normal), fair dice, sound on:
@@ -206,8 +217,12 @@ done
 
 game_startup=$(median <"$scratch/game.startup")
 floor_startup=$(median <"$scratch/floor.startup")
+ja_startup=$(median <"$scratch/floor-ja.startup")
+widget_startup=$(median <"$scratch/floor-widget.startup")
 game_rss=$(median <"$scratch/game.rss")
 floor_rss=$(median <"$scratch/floor.rss")
+ja_rss=$(median <"$scratch/floor-ja.rss")
+widget_rss=$(median <"$scratch/floor-widget.rss")
 game_cpu=$( ((PLAY_RUNS)) && median <"$scratch/game.cpu")
 floor_cpu=$( ((PLAY_RUNS)) && median <"$scratch/floor.cpu")
 
@@ -217,14 +232,19 @@ judge() {  # judge TEXT OK
 }
 {
     echo "== medians ($(date -u +%Y-%m-%dT%H:%MZ), ${CPUS:+cores $CPUS of }$(nproc) cores, Qt $(pkg-config --modversion Qt6Core 2>/dev/null))"
-    awk -v g="$game_startup" -v f="$floor_startup" 'BEGIN {printf "  start-up   game %6.0f ms    floor %6.0f ms    ratio %.2f (goal <= 1.25)\n", g, f, g / f}'
-    awk -v g="$game_rss" -v f="$floor_rss" 'BEGIN {printf "  VmRSS 3 s  game %6.1f MiB   floor %6.1f MiB   ratio %.2f (goal <= 1.8)\n", g / 1024, f / 1024, g / f}'
+    echo "  (start-up to the X server's map event; ratios are the game's over each floor's median)"
+    awk -v g="$game_startup" -v f="$floor_startup" -v j="$ja_startup" -v w="$widget_startup" 'BEGIN {
+        printf "  start-up   game %6.1f ms   Japanese floor %6.1f ms (ratio %.2f, goal <= 1.10)\n", g, j, g / j
+        printf "                                Latin floor %6.1f ms (ratio %.2f)   bare QWidget %6.1f ms (ratio %.2f)\n", f, g / f, w, g / w }'
+    awk -v g="$game_rss" -v f="$floor_rss" -v j="$ja_rss" -v w="$widget_rss" 'BEGIN {
+        printf "  VmRSS 3 s  game %6.1f MiB  bare QWidget %6.1f MiB (ratio %.2f, goal <= 1.8)\n", g / 1024, w / 1024, g / w
+        printf "                                Latin floor %6.1f MiB (ratio %.2f)   Japanese floor %6.1f MiB (ratio %.2f)\n", f / 1024, g / f, j / 1024, g / j }'
     if ((PLAY_RUNS)); then
         awk -v g="$game_cpu" -v f="$floor_cpu" 'BEGIN {printf "  CPU        game %6.3f %%     floor %6.3f %% idle (goal: game <= 2 %% of one core)\n", g / 1000, f / 1000}'
     fi
 } | tee "$out/results.txt"
-judge "start-up" "$(awk -v g="$game_startup" -v f="$floor_startup" 'BEGIN {print (g <= 1.25 * f) ? 1 : 0}')"
-judge "memory" "$(awk -v g="$game_rss" -v f="$floor_rss" 'BEGIN {print (g <= 1.8 * f) ? 1 : 0}')"
+judge "start-up" "$(awk -v g="$game_startup" -v f="$ja_startup" 'BEGIN {print (g <= 1.10 * f) ? 1 : 0}')"
+judge "memory" "$(awk -v g="$game_rss" -v f="$widget_rss" 'BEGIN {print (g <= 1.8 * f) ? 1 : 0}')"
 if ((PLAY_RUNS)); then
     judge "CPU in computer play" "$(awk -v g="$game_cpu" 'BEGIN {print (g <= 2000) ? 1 : 0}')"
     echo "  (screenshots of the games at their end: $out/play-*.png)"

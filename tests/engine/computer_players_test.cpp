@@ -194,13 +194,12 @@ TEST_F(ComputerPlayersTest, StopThresholds) {
     constexpr int kAlways = 0;
     struct Row {
         std::int16_t kind;
-        void (Game::*decide)();
         int threshold[6];  // by TakenCount 1..5
     };
     const Row rows[] = {
-        {AutoSteady, &Game::DecideSteady, {0, 2000, 1000, 500, 350, kAlways}},
-        {AutoNormal, &Game::DecideNormal, {0, kNever, 3000, 2000, 450, 350}},
-        {AutoBold, &Game::DecideBold, {0, kNever, 4000, 2500, 800, 500}},
+        {AutoSteady, {0, 2000, 1000, 500, 350, kAlways}},
+        {AutoNormal, {0, kNever, 3000, 2000, 450, 350}},
+        {AutoBold, {0, kNever, 4000, 2500, 800, 500}},
     };
     for (const Row& row : rows) {
         for (int taken = 1; taken <= 5; ++taken) {
@@ -222,7 +221,7 @@ TEST_F(ComputerPlayersTest, StopThresholds) {
                              std::to_string(taken) + " subtotal " + std::to_string(probe.subtotal));
                 Seat(row.kind, true, probe.subtotal, taken);
                 S().DiceToRoll = static_cast<std::int16_t>(6 - taken);
-                (game.*row.decide)();
+                game.Decide();
                 EXPECT_EQ(Decision(), probe.stops ? probe.subtotal : kThrowsAgain);
                 board.CancelPending();
             }
@@ -237,7 +236,7 @@ TEST_F(ComputerPlayersTest, OpeningComesFirst) {
         SCOPED_TRACE(subtotal);
         Seat(AutoSteady, false, subtotal, 5);
         S().DiceToRoll = 1;
-        game.DecideSteady();
+        game.Decide();
         EXPECT_EQ(Decision(), subtotal >= 500 ? subtotal : kThrowsAgain);
         board.CancelPending();
     }

@@ -3,10 +3,13 @@
 // already written, and nothing that changes the play itself.
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "HeadlessTable.h"
 
 namespace koroda::testing {
 namespace {
@@ -116,24 +119,19 @@ TEST_F(EngineTest, ListenersHearTheRoundAsItIsPlayed) {
     EXPECT_EQ(log.lines.size(), heard);
 }
 
-// A recording board that says it shows nothing, as a headless one does.
-class QuietBoard final : public RecordingBoard {
-  public:
-    bool ShowsNothing() const override { return true; }
-};
-
 struct Played {
     std::vector<std::string> events;
     std::vector<std::string> pauses;
     std::array<std::int64_t, 5> totals{};
-    std::vector<std::string> rows;  // the thrown dice on the board after each throw and move
+    std::vector<std::string> rows;      // the thrown dice held after each throw and move
+    std::vector<std::string> messages;  // the kinds of the message boxes
 };
 
-// Writes down the row of thrown dice the board holds after each throw and
-// each move, "-" for an empty slot.
+// Writes down the row of thrown dice after each throw and each move, "-"
+// for an empty slot.
 class RowLog final : public GameEvents {
   public:
-    explicit RowLog(const RecordingBoard& board) : board_(board) {}
+    explicit RowLog(std::function<int(int slot)> face) : face_(std::move(face)) {}
     std::vector<std::string> rows;
     void ThrowJudged(int, RollOutcome) override { Note(); }
     void DiceTaken(int) override { Note(); }
@@ -142,60 +140,86 @@ class RowLog final : public GameEvents {
     void Note() {
         std::string row;
         for (int slot = 0; slot < 6; ++slot) {
-            const int face = board_.die(DieRow::picSAI, slot);
+            const int face = face_(slot);
             row += face == kNoFace ? '-' : static_cast<char>('0' + face);
         }
         rows.push_back(row);
     }
-    const RecordingBoard& board_;
+    std::function<int(int slot)> face_;
 };
 
 // Thirty rounds of three computer seats, one of them with the heaviest
-// loading so that the cheat penalty comes up too.
-Played PlayThirtyRounds(RecordingBoard& board) {
+// loading so that the cheat penalty comes up too, on `board`, or headless
+// where there is none.
+Played PlayThirtyRounds(RecordingBoard* board) {
     Settings settings = Settings::Defaults();
     settings.SoundOn = kFalse;
     settings.PlayerCount = 3;
     settings.PlayKind = {0, AutoNormal, AutoSteady, AutoBold, 0};
     settings.CheatLevel = {0, 0, 0, 4, 0};
     SeededRandom random(7);
-    Game game(board, settings, random);
+    HeadlessTable table(settings, random);
+    std::optional<Game> shown;
+    if (board) shown.emplace(*board, settings, random);
+    Game& game = board ? *shown : table.Game();
     EventLog log(game);
     game.AddListener(&log);
-    RowLog rows(board);
+    RowLog rows([&](int slot) {
+        return board ? board->die(DieRow::picSAI, slot) : table.ThrownFace(slot);
+    });
     game.AddListener(&rows);
-    board.onAsk = [&](const std::string&, const std::string&) { return game.State().RoundNo < 30; };
-    game.StartGame();
-    board.RunUntilIdle(10'000'000);
-    return {log.lines, board.Log({"pause"}), game.State().GameTotal, rows.rows};
+    Played played;
+    if (board) {
+        board->onAsk = [&](const std::string&, const std::string&) {
+            return game.State().RoundNo < 30;
+        };
+        game.StartGame();
+        board->RunUntilIdle(10'000'000);
+        played.pauses = board->Log({"pause"});
+        for (const auto& m : board->messages()) played.messages.push_back(m.kind);
+    } else {
+        table.onAsk = [&] {
+            played.messages.emplace_back("question");
+            return game.State().RoundNo < 30;
+        };
+        table.onInform = [&](Icon icon) {
+            played.messages.emplace_back(icon == Icon::Information ? "information" : "exclamation");
+        };
+        // The shake is one step here, a tick at a time on the board.
+        game.StartGame();
+        bool shake = game.Shaking();
+        std::int64_t before = table.TableTime();
+        table.Run([&] {
+            const std::int64_t ms = table.TableTime() - before;
+            for (int tick = 0; tick < (shake ? kCupTicks : 1); ++tick) {
+                played.pauses.push_back("pause " + std::to_string(shake ? ms / kCupTicks : ms));
+            }
+            shake = game.Shaking();
+            before = table.TableTime();
+            return true;
+        });
+    }
+    played.events = log.lines;
+    played.totals = game.State().GameTotal;
+    played.rows = rows.rows;
+    return played;
 }
 
-// A board that shows nothing gets no text, list, button or tray slot and
-// only empty message boxes, yet the very same game is played on it, at the
-// same pace, and its listeners hear all of it. It gets the thrown dice in
-// fewer calls, and holds the same ones after every throw and move.
-TEST(QuietBoardTest, PlaysTheSameGameWithoutTexts) {
+// Headless play is the very game a board that shows plays, at the same
+// pace, with the same message boxes, and its listeners hear all of it. It
+// holds the same thrown dice after every throw and move.
+TEST(HeadlessTableTest, PlaysTheSameGameAsABoardThatShows) {
     RecordingBoard shown;
-    QuietBoard quiet;
-    const Played a = PlayThirtyRounds(shown);
-    const Played b = PlayThirtyRounds(quiet);
+    const Played a = PlayThirtyRounds(&shown);
+    const Played b = PlayThirtyRounds(nullptr);
     EXPECT_EQ(b.events, a.events);
     EXPECT_EQ(b.pauses, a.pauses);
     EXPECT_EQ(b.totals, a.totals);
     EXPECT_EQ(b.rows, a.rows);
+    EXPECT_EQ(b.messages, a.messages);
     ASSERT_GT(a.events.size(), 1000u);
-
-    EXPECT_EQ(quiet.Log({"lbl", "Text", "lst", "List1", "cmd", "picTORI"}),
-              std::vector<std::string>{});
-    EXPECT_FALSE(shown.Log({"lbl", "lst", "List1", "cmd", "picTORI"}).empty());
-    ASSERT_EQ(quiet.messages().size(), shown.messages().size());
     bool penalised = false;
-    for (std::size_t i = 0; i < quiet.messages().size(); ++i) {
-        EXPECT_EQ(quiet.messages()[i].text, "");
-        EXPECT_EQ(quiet.messages()[i].title, "");
-        EXPECT_EQ(quiet.messages()[i].kind, shown.messages()[i].kind);
-        penalised = penalised || shown.messages()[i].title == "警告！";
-    }
+    for (const auto& m : shown.messages()) penalised = penalised || m.title == "警告！";
     EXPECT_TRUE(penalised);
 }
 

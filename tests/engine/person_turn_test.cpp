@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "HeadlessTable.h"
 
 namespace koroda::testing {
 namespace {
@@ -203,29 +204,20 @@ TEST_F(PersonTurnTest, TakingDiceByHand) {
     }
 }
 
-// A game that keeps its steps itself tells its board no thrown dice, and
-// takes a person's dice by its own record of the empty slots just the same:
-// a slot already emptied gives nothing, and what was not taken is thrown next.
-TEST_F(PersonTurnTest, TakingDiceByHandWithTheStepsKeptInTheGame) {
-    class QuietBoard final : public RecordingBoard {
-      public:
-        bool ShowsNothing() const override { return true; }
-    };
+// Headless play keeps the thrown dice in the game, and takes a person's dice
+// by its own record of the empty slots just the same: a slot already emptied
+// gives nothing, and what was not taken is thrown next.
+TEST_F(PersonTurnTest, TakingDiceByHandInHeadlessPlay) {
     for (const TakeCase& c : kTakeCases) {
         SCOPED_TRACE(c.what);
-        QuietBoard quiet;
         ScriptedRandom dice;
-        Game headless(quiet, settings, dice);
-        headless.KeepStepsHere();
-        auto runSteps = [&] {
-            while (headless.RunNextStep()) {
-            }
-        };
+        HeadlessTable table(settings, dice);
+        Game& headless = table.Game();
         headless.StartGame();
-        runSteps();
+        table.Run();
         for (int f : c.faces) dice.Faces({f});
         headless.ClickThrow();
-        runSteps();
+        table.Run();
         ASSERT_TRUE(headless.AwaitingChoice());
 
         for (int slot : c.clicks) headless.ClickDie(slot);
@@ -236,12 +228,14 @@ TEST_F(PersonTurnTest, TakingDiceByHandWithTheStepsKeptInTheGame) {
         EXPECT_EQ(s.TurnSubtotal, c.subtotal);
         EXPECT_EQ(s.RollTaken, c.subtotal);
         EXPECT_EQ(s.TakenCount, taken);
-        EXPECT_EQ(quiet.Log({"picSAI"}), std::vector<std::string>{});
+        std::vector<int> row;
+        for (int slot = 0; slot < 6; ++slot) row.push_back(table.ThrownFace(slot));
+        EXPECT_EQ(row, c.thrown);
         if (c.throwEnabled) {
             const int busting[5] = {2, 3, 4, 6, 2};
             for (int i = taken; i < 6; ++i) dice.Faces({busting[i - taken]});
             headless.ClickThrow();
-            ASSERT_TRUE(headless.RunNextStep());  // the shake, then the throw
+            ASSERT_TRUE(table.Step());  // the shake, then the throw
             EXPECT_EQ(s.DiceToRoll, 6 - taken);
             EXPECT_TRUE(dice.fractions.empty());
         }

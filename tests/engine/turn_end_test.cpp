@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "HeadlessTable.h"
 
 namespace koroda::testing {
 namespace {
@@ -321,6 +322,36 @@ TEST_F(TurnEndTest, LongTurnBanksWhole) {
     game.ClickStop();
     EXPECT_EQ(game.State().RoundScore[1], 40550);
     EXPECT_EQ(game.State().History[1].back(), " 40550");
+}
+
+// Every turn and settlement counts seats, so a record whose count is out of
+// range (PlayerCount 0, as a Settings is made before the file is read)
+// starts no game, on a board or headless, and asks nobody; once the count
+// is valid the same game starts as ever.
+TEST(SeatCount, AnInvalidCountStartsNothing) {
+    for (const int count : {0, 1, 5, -1}) {
+        SCOPED_TRACE(count);
+        Settings settings;
+        settings.PlayerCount = static_cast<std::int16_t>(count);
+        RecordingBoard board;
+        ScriptedRandom dice;
+        Game shown(board, settings, dice);
+        HeadlessTable table(settings, dice);
+        for (Game* game : {&shown, &table.Game()}) {
+            game->StartGame();
+            game->StartRound();
+            EXPECT_EQ(board.RunUntilIdle() + table.Run(), 0u);
+            EXPECT_FALSE(game->AwaitingPerson());
+            EXPECT_EQ(game->State().RoundNo, 0);
+        }
+        EXPECT_TRUE(board.messages().empty());
+
+        settings = Settings::Defaults();
+        shown.StartGame();
+        board.RunUntilIdle();
+        EXPECT_EQ(shown.State().RoundNo, 1);
+        EXPECT_TRUE(shown.AwaitingPerson());
+    }
 }
 
 }  // namespace

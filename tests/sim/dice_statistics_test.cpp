@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Game.h"
-#include "SilentBoard.h"
+#include "HeadlessTable.h"
 
 namespace koroda {
 namespace {
@@ -77,10 +77,10 @@ class Dice : public ::testing::Test {
         return counts;
     }
 
-    SilentBoard board;
     Settings settings = Settings::Defaults();
     SeededRandom random{kSeed};
-    Game game{board, settings, random};
+    HeadlessTable table{settings, random};
+    Game& game = table.Game();
 };
 
 // Chances of the faces 1, 2, 3, 4, 5, 6 given the chance of a 1 (= that of

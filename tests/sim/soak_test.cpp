@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <numeric>
+#include <string>
 #include <vector>
 
-#include "Game.h"
+#include "HeadlessTable.h"
 #include "Settings.h"
-#include "SilentBoard.h"
 #include "Simulation.h"
 
 namespace koroda {
@@ -78,10 +79,60 @@ TEST(Soak, TheSameSeedPlaysTheSameGame) {
     EXPECT_NE(a.throws, c.throws);
 }
 
+// A board that shows the game to nobody and runs the steps it is asked to
+// in a loop of its own, the whole shake as one step, as a window would run
+// them one after another.
+class StepBoard final : public Board {
+  public:
+    std::function<bool()> onAsk;
+    void SetText(Text, const std::string&) override {}
+    void SetSeatText(SeatText, int, const std::string&) override {}
+    void SetEnabled(Button, bool) override {}
+    void ShowDie(DieRow row, int slot, int face) override {
+        if (row == DieRow::picSAI) thrown_[static_cast<std::size_t>(slot)] = face;
+    }
+    bool IsDieSlotEmpty(int slot) const override {
+        return thrown_[static_cast<std::size_t>(slot)] == kNoFace;
+    }
+    void ShowSeat(int, bool) override {}
+    void ClearList(List, int) override {}
+    void AppendToList(List, int, const std::string&) override {}
+    void ShowCupFrame(int) override {}
+    void Inform(const std::string&, Icon, const std::string&) override {}
+    bool AskYesNo(const std::string&, const std::string&) override { return onAsk(); }
+    void ShowScoreHistory() override {}
+    void PlayWave(const std::string&) override {}
+    void After(int ms, Step step) override {
+        pending_ = step;
+        delay_ = ms;
+    }
+    void ShakeCup(int tickMs, Step done) override { After(kCupTicks * tickMs, done); }
+    void CancelPending() override { pending_ = {}; }
+
+    std::uint64_t Run() {
+        std::uint64_t steps = 0;
+        while (pending_) {
+            const Step step = pending_;
+            pending_ = {};
+            now_ += delay_;
+            step();
+            ++steps;
+        }
+        return steps;
+    }
+    std::int64_t Now() const { return now_; }
+
+  private:
+    Step pending_;
+    int delay_ = 0;
+    std::int64_t now_ = 0;
+    std::array<int, 6> thrown_{};
+};
+
 // Headless play keeps its steps in the game and runs them in a loop of its
-// own; the chain is the very one the silent board would run step by step,
-// at the same table time, at whatever pace the computers play.
-TEST(Soak, StepsKeptInTheGameRunTheBoardsChain) {
+// own; the chain is the very one a board that shows runs step by step, at
+// the same table time, at whatever pace the computers play.
+TEST(Soak, HeadlessPlayRunsTheBoardsChain) {
     struct Count final : GameEvents {
         std::uint64_t throws = 0;
         std::int64_t points = 0;
@@ -95,25 +146,26 @@ TEST(Soak, StepsKeptInTheGameRunTheBoardsChain) {
         std::int64_t points = 0;
         std::array<std::int64_t, 5> totals{};
     };
-    auto play = [](bool here, Pace pace) {
+    auto play = [](bool headless, Pace pace) {
         Settings settings = Settings::Defaults();
         settings.PlayerCount = 3;
         settings.SoundOn = kFalse;
         settings.PlayKind = {0, AutoNormal, AutoSteady, AutoBold, 0};
         settings.CheatLevel = {0, 0, 3, 0, 0};
-        SilentBoard board;
         SeededRandom random(42);
-        Game game(board, settings, random);
+        StepBoard board;
+        Game shown(board, settings, random);
+        HeadlessTable table(settings, random);
+        Game& game = headless ? table.Game() : shown;
         game.SetPace(pace);
         Count count;
         game.AddListener(&count);
-        board.onAsk = [&] { return game.State().RoundNo < 200; };
+        board.onAsk = table.onAsk = [&] { return game.State().RoundNo < 200; };
         Played p;
-        if (here) game.KeepStepsHere();
         game.StartGame();
-        if (here) {
-            while (game.RunNextStep()) ++p.steps;
-            p.ms = game.TableTime();
+        if (headless) {
+            p.steps = table.Run();
+            p.ms = table.TableTime();
         } else {
             p.steps = board.Run();
             p.ms = board.Now();

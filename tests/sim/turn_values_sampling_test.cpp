@@ -11,7 +11,7 @@
 
 #include "ExpertPolicy.h"
 #include "Game.h"
-#include "SilentBoard.h"
+#include "HeadlessTable.h"
 #include "TurnValues.h"
 
 namespace koroda {
@@ -82,19 +82,19 @@ void Sample(const Table& t, std::uint64_t seed) {
         settings.PlayKind[seat] = kinds[static_cast<int>(t.player)];
         settings.CheatLevel[seat] = static_cast<std::int16_t>(t.level);
     }
-    SilentBoard board;
     SeededRandom random(seed);
     ExpertPolicy expert;
-    Game game(board, settings, random);
+    HeadlessTable table(settings, random);
+    Game& game = table.Game();
     if (t.player == TurnPlayer::Expert) {
         for (int seat = 1; seat <= 2; ++seat) game.SetSeatPolicy(seat, &expert);
     }
     Sampler sampler(game, t.level, t.player);
     game.AddListener(&sampler);
     std::uint64_t rounds = 0;
-    board.onAsk = [&] { return ++rounds < t.rounds; };
+    table.onAsk = [&] { return ++rounds < t.rounds; };
     game.StartGame();
-    board.Run();
+    table.Run();
     ASSERT_EQ(rounds, t.rounds);
 
     for (const Tally* tally : {&sampler.opened, &sampler.opening}) {

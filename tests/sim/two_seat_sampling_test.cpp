@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "Game.h"
+#include "HeadlessTable.h"
 #include "RoundExpertPolicy.h"
-#include "SilentBoard.h"
 #include "TwoSeatTable.h"
 
 namespace koroda {
@@ -98,18 +98,18 @@ TEST(TwoSeatSampling, EachTurnKeepsTheRoundsValueOnAverage) {
         settings.PlayKind[seat] = AutoNormal;
         settings.CheatLevel[seat] = 0;
     }
-    SilentBoard board;
     SeededRandom random(2024);
     RoundExpertPolicy meijin(source);
-    Game game(board, settings, random);
+    HeadlessTable table(settings, random);
+    Game& game = table.Game();
     for (int seat = 1; seat <= 2; ++seat) game.SetSeatPolicy(seat, &meijin);
     Sampler sampler(game.State(), *source->Get());
     game.AddListener(&sampler);
     constexpr std::uint64_t kRounds = 800;
     std::uint64_t rounds = 0;
-    board.onAsk = [&] { return ++rounds < kRounds; };
+    table.onAsk = [&] { return ++rounds < kRounds; };
     game.StartGame();
-    board.Run();
+    table.Run();
     ASSERT_EQ(rounds, kRounds);
 
     const char* names[] = {"first seat's turns", "second seat's turns", "last turns"};

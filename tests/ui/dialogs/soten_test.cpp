@@ -11,6 +11,7 @@
 
 #include "DialogTestKit.h"
 #include "Game.h"
+#include "Random.h"
 #include "RecordingBoard.h"
 #include "ScoreHistoryFeed.h"
 
