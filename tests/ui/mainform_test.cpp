@@ -218,7 +218,8 @@ void MainFormTest::personPlaysATurnByClicks() {
     QCOMPARE(w.game().State().TakenCount, 3);
     QVERIFY(throwButton->isEnabled());
     QVERIFY(Find<QLabel>("lblMESSAGE3")->text().isEmpty());
-    QVERIFY(w.IsDieSlotEmpty(1) && w.IsDieSlotEmpty(2) && w.IsDieSlotEmpty(4));
+    QVERIFY(w.table().IsDieSlotEmpty(1) && w.table().IsDieSlotEmpty(2) &&
+            w.table().IsDieSlotEmpty(4));
 
     m_random->Faces({5, 3, 4});
     QTest::mouseClick(throwButton, Qt::LeftButton);
@@ -334,7 +335,7 @@ void MainFormTest::computersPaceIsChosenAndRemembered() {
     QCOMPARE(asked, want);
 
     // The choice lives in the desktop's configuration folder, not KORODA.INI.
-    m_window.reset();
+    CloseTable();
     QFile ini("KORODA.INI");
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QByteArray bytes = ini.readAll();
@@ -511,11 +512,7 @@ void MainFormTest::theStatisticsFileIsReadOnceTheTableIsDrawn() {
     };
     QLockFile held(path + ".lock");
     QVERIFY(held.tryLock(0));
-    LoadSettings(m_settings);
-    m_preferences = std::make_unique<PreferencesFile>();
-    m_statistics = std::make_unique<StatisticsKeeper>(m_settings);
-    m_window = std::make_unique<MAINFORM>(m_settings, *m_random, m_sound, *m_steps, *m_preferences,
-                                          *m_statistics, TwoSeatValuesFromDataFiles());
+    BuildTable();
     QTest::qWait(100);
     QVERIFY(asides().isEmpty());
     QVERIFY(QFile::exists(path));
@@ -540,11 +537,7 @@ void MainFormTest::statisticsOpenedBeforeTheFileIsReadShowItOnceItIs() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(FormatStatistics({{"前の名前", {}}, {"あなた", {}}}));
     }
-    LoadSettings(m_settings);
-    m_preferences = std::make_unique<PreferencesFile>();
-    m_statistics = std::make_unique<StatisticsKeeper>(m_settings);
-    m_window = std::make_unique<MAINFORM>(m_settings, *m_random, m_sound, *m_steps, *m_preferences,
-                                          *m_statistics, TwoSeatValuesFromDataFiles());
+    BuildTable();
     int rows = -1;
     testing::WhileModal<SEISEKI>(
         [&] {
@@ -650,7 +643,7 @@ void MainFormTest::clicksOnAComputersDiceChangeNothing() {
     QTest::keyClick(&w, Qt::Key_2);
     QCOMPARE(w.game().State().TakenCount, 0);
     QCOMPARE(w.game().State().TurnSubtotal, 0);
-    QVERIFY(!w.IsDieSlotEmpty(0));
+    QVERIFY(!w.table().IsDieSlotEmpty(0));
     QCOMPARE(Find<QLabel>("lblMESSAGE3")->text(), QString(" 150点です"));
 }
 
