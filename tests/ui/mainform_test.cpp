@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -23,12 +24,14 @@
 #include "DataFiles.h"
 #include "Fonts.h"
 #include "HelpViewer.h"
+#include "Hint.h"
 #include "MessageBoxAnswerer.h"
 #include "PreferencesFile.h"
 #include "SEISEKI.h"
 #include "SettingsFile.h"
 #include "StatisticsFile.h"
 #include "StatisticsKeeper.h"
+#include "StrategyBoard.h"
 #include "TableFixture.h"
 #include "Twips.h"
 #include "dialogs/DialogTestKit.h"
@@ -68,6 +71,7 @@ class MainFormTest : public QObject, public testing::TableFixture {
     void enterPressesThrowOnlyWhenEnabled();
     void helpOpensBesideTheGameOrSaysItIsMissing();
     void closingWritesTheSettingsFile();
+    void theWindowTakesWhatReadsTheGameWithIt();
     void aSaveThatFailsIsToldBeforeTheEnd();
     void aFileThatWasNotReadIsKeptAndSaysSo();
 
@@ -780,6 +784,29 @@ void MainFormTest::closingWritesTheSettingsFile() {
     const QByteArray bytes = ini.readAll();
     QCOMPARE(bytes.count("\r\n"), 14);
     QVERIFY(bytes.startsWith("0\r\n2\r\n"));
+}
+
+// The window goes before the game and the table, as at the program's end:
+// what reads the game (the hint, the strategy board) goes with it, and the
+// table it hands back stays whole, for the game still plays on it.
+void MainFormTest::theWindowTakesWhatReadsTheGameWithIt() {
+    Seats({0, 1});
+    MAINFORM& w = Window();
+    w.StrategyBoardCommand(true);
+    QVERIFY(w.strategyBoard());
+    const QPointer<QObject> hint = w.hint();
+    const QPointer<QObject> board = w.strategyBoard();
+    const QPointer<TableView> table = &w.table();
+    w.game().StartGame();
+    QVERIFY(StepPending());
+    m_window.reset();
+    QVERIFY(hint.isNull());
+    QVERIFY(board.isNull());
+    QVERIFY(!table.isNull());
+    QVERIFY(!table->parent());
+    QVERIFY(!StepPending());
+    m_game->ClearTurnDisplay();
+    QCOMPARE(table->findChild<QLabel*>("lblMESSAGE1")->text(), QString());
 }
 
 void MainFormTest::aSaveThatFailsIsToldBeforeTheEnd() {
