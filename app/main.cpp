@@ -1,8 +1,10 @@
 // The program: the application object, Japanese for Qt's own texts, the
-// font substitutions, and the game table with what it works with: the
-// settings read from KORODA.INI, the sound, the step timer on the precise
-// clock, the preferences and the statistics. Until the table is first drawn
-// the program does only what that picture needs.
+// font substitutions, and the game with what it works with: the settings
+// read from KORODA.INI, the sound, the step timer on the precise clock, the
+// preferences, the statistics and 名人; then the table, the game on it, and
+// the window that holds both. Each is made before what points to it and so
+// gone after it. Until the table is first drawn the program does only what
+// that picture needs.
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -12,14 +14,18 @@
 #include "EndRequests.h"
 #include "FirstPaint.h"
 #include "Fonts.h"
+#include "Game.h"
 #include "MainForm.h"
+#include "MeijinSeating.h"
 #include "PreferencesFile.h"
 #include "ProgramIdentity.h"
 #include "Random.h"
+#include "RoundExpertPolicy.h"
 #include "Settings.h"
 #include "SettingsFile.h"
 #include "StatisticsKeeper.h"
 #include "StepTimer.h"
+#include "TableView.h"
 #include "TwoSeatValues.h"
 #include "WaveSoundPlayer.h"
 
@@ -49,8 +55,14 @@ int main(int argc, char* argv[]) {
     // The desktop's folders are known once the program has its name.
     koroda::PreferencesFile preferences;
     koroda::StatisticsKeeper statistics(settings);
-    koroda::MAINFORM window(settings, random, sound, steps, preferences, statistics,
-                            koroda::TwoSeatValuesFromDataFiles());
+    // One 名人 plays the seats marked for it and advises in the hint and on
+    // the strategy board.
+    koroda::RoundExpertPolicy meijin(koroda::TwoSeatValuesFromDataFiles());
+    koroda::TableView table(sound, steps);
+    koroda::Game game(table, settings, random);
+    koroda::MeijinSeating meijinSeats(settings, preferences, game, meijin);
+    koroda::MAINFORM window(table, game, settings, sound, steps, preferences, statistics,
+                            meijinSeats, meijin);
     // A logout, a closed terminal or Ctrl+C end the game as its close box
     // does; a session manager's request to save keeps both files.
     koroda::EndRequests endRequests(&window, [&statistics, &window] {

@@ -81,12 +81,12 @@ void Say(controls::Label* label, const QString& heading, const QString& text) {
 }  // namespace
 
 Hint::Hint(const Game& game, const Settings& settings, const Board& board,
-           std::shared_ptr<TwoSeatTableSource> twoSeats, QWidget* table)
-    : QObject(table),
+           RoundExpertPolicy& meijin, QWidget* table, QObject* parent)
+    : QObject(parent),
       m_game(game),
       m_settings(settings),
       m_board(board),
-      m_meijin(std::move(twoSeats)),
+      m_meijin(meijin),
       m_table(table) {
     m_lblHINT = HintLabel(table, "lblHINT", kLine, "ヒント", Qt::AlignLeft | Qt::AlignVCenter);
     m_lblHINTTANI =

@@ -14,7 +14,6 @@
 
 #include <QObject>
 #include <array>
-#include <memory>
 
 #include "Board.h"
 #include "Game.h"
@@ -31,10 +30,10 @@ class Label;
 class Hint : public QObject, public GameEvents {
     Q_OBJECT
   public:
-    // The marks and texts are placed on `table`; the board tells which dice
-    // of the throw are still on it.
-    Hint(const Game& game, const Settings& settings, const Board& board,
-         std::shared_ptr<TwoSeatTableSource> twoSeats, QWidget* table);
+    // The marks and texts are placed on `table`, which keeps them; the board
+    // tells which dice of the throw are still on it, and `meijin` what to do.
+    Hint(const Game& game, const Settings& settings, const Board& board, RoundExpertPolicy& meijin,
+         QWidget* table, QObject* parent);
 
     // Whether a person may ask now: after a scoring throw of theirs, until
     // they throw or stop.
@@ -69,7 +68,7 @@ class Hint : public QObject, public GameEvents {
     const Game& m_game;
     const Settings& m_settings;
     const Board& m_board;
-    RoundExpertPolicy m_meijin;
+    RoundExpertPolicy& m_meijin;
     QWidget* m_table;
     bool m_showing = false;
     bool m_mayAsk = false;

@@ -89,12 +89,12 @@ int SAKUSEN::PanelHeight() {
     return Px(kHeight);
 }
 
-SAKUSEN::SAKUSEN(const Game& game, const Settings& settings,
-                 std::shared_ptr<TwoSeatTableSource> twoSeats, QWidget* parent)
+SAKUSEN::SAKUSEN(const Game& game, const Settings& settings, RoundExpertPolicy& meijin,
+                 QWidget* parent)
     : QFrame(parent, Qt::Tool | Qt::WindowDoesNotAcceptFocus),
       m_game(game),
       m_settings(settings),
-      m_round(std::move(twoSeats)) {
+      m_round(meijin) {
     setObjectName(QStringLiteral("SAKUSEN"));
     setWindowTitle(QStringLiteral("作戦ボード"));
     setAccessibleName(QStringLiteral("作戦ボード"));

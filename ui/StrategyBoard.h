@@ -11,7 +11,6 @@
 // takes the keyboard, and the chain of play never waits for it.
 
 #include <QFrame>
-#include <memory>
 #include <optional>
 
 #include "AdviceText.h"
@@ -30,9 +29,9 @@ class Label;
 class SAKUSEN : public QFrame, public GameEvents {
     Q_OBJECT
   public:
-    // `twoSeats` gives 名人 its two-seat values when it first needs them.
-    SAKUSEN(const Game& game, const Settings& settings,
-            std::shared_ptr<TwoSeatTableSource> twoSeats = nullptr, QWidget* parent = nullptr);
+    // `meijin` is the round expert the 名人 seats and the hint play by.
+    SAKUSEN(const Game& game, const Settings& settings, RoundExpertPolicy& meijin,
+            QWidget* parent = nullptr);
 
     // The board's height in pixels: its heading and its lines of advice.
     static int PanelHeight();
@@ -90,8 +89,8 @@ class SAKUSEN : public QFrame, public GameEvents {
 
     const Game& m_game;
     const Settings& m_settings;
-    ExpertPolicy m_expert;      // 定石; keeps the values it has worked out
-    RoundExpertPolicy m_round;  // 名人, for what the round changes
+    ExpertPolicy m_expert;       // 定石; keeps the values it has worked out
+    RoundExpertPolicy& m_round;  // 名人, for what the round changes
     bool m_refreshQueued = false;
     bool m_stopped = false;                  // no game goes on, until the next one starts
     std::optional<ComputerMove> m_deciding;  // a computer's move not decided yet

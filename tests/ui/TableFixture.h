@@ -14,14 +14,18 @@
 #include <initializer_list>
 #include <memory>
 
+#include "Game.h"
 #include "MainForm.h"
 #include "ManualClock.h"
+#include "MeijinSeating.h"
 #include "PreferencesFile.h"
 #include "RecordingSound.h"
+#include "RoundExpertPolicy.h"
 #include "ScriptedRandom.h"
 #include "SettingsFile.h"
 #include "StatisticsKeeper.h"
 #include "StepTimer.h"
+#include "TableView.h"
 #include "TwoSeatValues.h"
 
 namespace koroda::testing {
@@ -47,7 +51,7 @@ class TableFixture {
 
     // From the test's cleanup().
     void TearDownTable() {
-        m_window.reset();
+        CloseTable();
         m_statistics.reset();
         m_steps.reset();
         QDir::setCurrent(m_oldDir);
@@ -67,17 +71,39 @@ class TableFixture {
     // a test.
     MAINFORM& Window() {
         if (!m_window) {
-            LoadSettings(m_settings);
-            m_preferences = std::make_unique<PreferencesFile>();
-            m_statistics = std::make_unique<StatisticsKeeper>(m_settings);
-            m_window =
-                std::make_unique<MAINFORM>(m_settings, *m_random, m_sound, *m_steps, *m_preferences,
-                                           *m_statistics, TwoSeatValuesFromDataFiles());
+            BuildTable();
             m_window->show();
             m_window->activateWindow();
             [[maybe_unused]] bool active = QTest::qWaitForWindowActive(m_window.get());
         }
         return *m_window;
+    }
+
+    // The table as the program builds it, not yet shown: 名人, the table,
+    // the game on it, the seats 名人 plays, and the window that holds them.
+    void BuildTable() {
+        CloseTable();
+        LoadSettings(m_settings);
+        m_preferences = std::make_unique<PreferencesFile>();
+        m_statistics = std::make_unique<StatisticsKeeper>(m_settings);
+        m_meijin = std::make_unique<RoundExpertPolicy>(TwoSeatValuesFromDataFiles());
+        m_table = std::make_unique<TableView>(m_sound, *m_steps);
+        m_game = std::make_unique<Game>(*m_table, m_settings, *m_random);
+        m_meijinSeats =
+            std::make_unique<MeijinSeating>(m_settings, *m_preferences, *m_game, *m_meijin);
+        m_window =
+            std::make_unique<MAINFORM>(*m_table, *m_game, m_settings, m_sound, *m_steps,
+                                       *m_preferences, *m_statistics, *m_meijinSeats, *m_meijin);
+    }
+
+    // The window and what it holds, gone in the reverse of their making, as
+    // at the program's end; the next Window() builds them afresh.
+    void CloseTable() {
+        m_window.reset();
+        m_meijinSeats.reset();
+        m_game.reset();
+        m_table.reset();
+        m_meijin.reset();
     }
 
     // Whether a step of play or a tick of the shake is waiting on the timer.
@@ -134,6 +160,11 @@ class TableFixture {
     std::unique_ptr<StepTimer> m_steps;
     std::unique_ptr<PreferencesFile> m_preferences;
     std::unique_ptr<StatisticsKeeper> m_statistics;
+    // Made in this order, as the program makes them, and gone in reverse.
+    std::unique_ptr<RoundExpertPolicy> m_meijin;
+    std::unique_ptr<TableView> m_table;
+    std::unique_ptr<Game> m_game;
+    std::unique_ptr<MeijinSeating> m_meijinSeats;
     std::unique_ptr<MAINFORM> m_window;
 };
 

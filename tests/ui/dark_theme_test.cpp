@@ -106,18 +106,18 @@ class DarkThemeTest : public QObject, public testing::TableFixture {
         Seats({0, 1, 2, 3});
         MAINFORM& w = Window();
         for (int seat = 1; seat <= 4; ++seat) {
-            w.SetSeatText(SeatText::Name, seat, m_settings.PlayerName[seat]);
-            w.SetSeatText(SeatText::Total, seat, " 12000");
+            w.table().SetSeatText(SeatText::Name, seat, m_settings.PlayerName[seat]);
+            w.table().SetSeatText(SeatText::Total, seat, " 12000");
         }
-        w.SetText(Text::lblKAISEN, "第 1回戦 ");
-        w.SetText(Text::lblJUNBAN, "あなた→並野凡太→堅物岩子→捨鉢一八");
-        w.SetText(Text::lblMESSAGE1, "あなたの番です");
-        w.SetText(Text::lblMESSAGE2, "サイコロを振って下さい。");
-        w.SetText(Text::lblMESSAGE3, " 150点です");
-        w.SetText(Text::lblSYOUKEI, " 350");
+        w.table().SetText(Text::lblKAISEN, "第 1回戦 ");
+        w.table().SetText(Text::lblJUNBAN, "あなた→並野凡太→堅物岩子→捨鉢一八");
+        w.table().SetText(Text::lblMESSAGE1, "あなたの番です");
+        w.table().SetText(Text::lblMESSAGE2, "サイコロを振って下さい。");
+        w.table().SetText(Text::lblMESSAGE3, " 150点です");
+        w.table().SetText(Text::lblSYOUKEI, " 350");
         [[maybe_unused]] bool shown = QTest::qWaitForWindowExposed(&w);
         QMap<QString, QImage> pictures = Cut(w.centralWidget(), kTableControls);
-        m_window.reset();
+        CloseTable();
         return pictures;
     }
     QMap<QString, QImage> AboutWindow() {

@@ -105,17 +105,17 @@ void FontsTest::everyLabelShowsItsTextWhole() {
     MAINFORM& w = Window();
     // The tallest texts each label gets: the 18-point throw message with its
     // full-width marks, a total with digits and a minus sign.
-    w.SetText(Text::lblKAISEN, "第 12回戦 ");
-    w.SetText(Text::lblJUNBAN, "あなた，並野凡太，堅物岩子，捨鉢一八");
-    w.SetText(Text::lblMESSAGE1, "あなたの番です");
-    w.SetText(Text::lblMESSAGE2, "ｵｰﾙ通しなのでｻｲｺﾛを振って下さい。");
-    w.SetText(Text::lblMESSAGE3, "オールぞろ目です！　 10000点！");
-    w.SetText(Text::lblSYOUKEI, "-12350");
+    w.table().SetText(Text::lblKAISEN, "第 12回戦 ");
+    w.table().SetText(Text::lblJUNBAN, "あなた，並野凡太，堅物岩子，捨鉢一八");
+    w.table().SetText(Text::lblMESSAGE1, "あなたの番です");
+    w.table().SetText(Text::lblMESSAGE2, "ｵｰﾙ通しなのでｻｲｺﾛを振って下さい。");
+    w.table().SetText(Text::lblMESSAGE3, "オールぞろ目です！　 10000点！");
+    w.table().SetText(Text::lblSYOUKEI, "-12350");
     for (int seat = 1; seat <= 4; ++seat) {
-        w.SetSeatText(SeatText::Total, seat, "-12000");
-        w.SetSeatText(SeatText::ColumnHead, seat, "  堅物岩子  ");
+        w.table().SetSeatText(SeatText::Total, seat, "-12000");
+        w.table().SetSeatText(SeatText::ColumnHead, seat, "  堅物岩子  ");
     }
-    w.SetText(Text::lblSOTEN, "    -12000     -3000      6000      9000");
+    w.table().SetText(Text::lblSOTEN, "    -12000     -3000      6000      9000");
     CheckEveryLabel(w.centralWidget());
     CheckEveryLabel(w.scoreHistory());
 
@@ -147,8 +147,9 @@ void FontsTest::eachScoreListShowsSixRowsWhole() {
     MAINFORM& w = Window();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     for (int seat = 1; seat <= 4; ++seat) {
-        w.ClearList(List::lstTOKTEN, seat);
-        for (int entry = 0; entry < 6; ++entry) w.AppendToList(List::lstTOKTEN, seat, " -1000");
+        w.table().ClearList(List::lstTOKTEN, seat);
+        for (int entry = 0; entry < 6; ++entry)
+            w.table().AppendToList(List::lstTOKTEN, seat, " -1000");
         auto* list = Find<QListWidget>(QStringLiteral("lstTOKTEN_%1").arg(seat - 1));
         list->scrollToTop();
         const QFontMetrics metrics(list->font());

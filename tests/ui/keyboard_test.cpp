@@ -152,7 +152,7 @@ void KeyboardTest::keysTakeDiceExactlyAsClicksDo() {
             }
         }
         if (!keys) {
-            m_window.reset();
+            CloseTable();
             NewRandom();
             m_settings = Settings{};
         }

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -23,12 +24,14 @@
 #include "DataFiles.h"
 #include "Fonts.h"
 #include "HelpViewer.h"
+#include "Hint.h"
 #include "MessageBoxAnswerer.h"
 #include "PreferencesFile.h"
 #include "SEISEKI.h"
 #include "SettingsFile.h"
 #include "StatisticsFile.h"
 #include "StatisticsKeeper.h"
+#include "StrategyBoard.h"
 #include "TableFixture.h"
 #include "Twips.h"
 #include "dialogs/DialogTestKit.h"
@@ -68,6 +71,7 @@ class MainFormTest : public QObject, public testing::TableFixture {
     void enterPressesThrowOnlyWhenEnabled();
     void helpOpensBesideTheGameOrSaysItIsMissing();
     void closingWritesTheSettingsFile();
+    void theWindowTakesWhatReadsTheGameWithIt();
     void aSaveThatFailsIsToldBeforeTheEnd();
     void aFileThatWasNotReadIsKeptAndSaysSo();
 
@@ -218,7 +222,8 @@ void MainFormTest::personPlaysATurnByClicks() {
     QCOMPARE(w.game().State().TakenCount, 3);
     QVERIFY(throwButton->isEnabled());
     QVERIFY(Find<QLabel>("lblMESSAGE3")->text().isEmpty());
-    QVERIFY(w.IsDieSlotEmpty(1) && w.IsDieSlotEmpty(2) && w.IsDieSlotEmpty(4));
+    QVERIFY(w.table().IsDieSlotEmpty(1) && w.table().IsDieSlotEmpty(2) &&
+            w.table().IsDieSlotEmpty(4));
 
     m_random->Faces({5, 3, 4});
     QTest::mouseClick(throwButton, Qt::LeftButton);
@@ -334,7 +339,7 @@ void MainFormTest::computersPaceIsChosenAndRemembered() {
     QCOMPARE(asked, want);
 
     // The choice lives in the desktop's configuration folder, not KORODA.INI.
-    m_window.reset();
+    CloseTable();
     QFile ini("KORODA.INI");
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QByteArray bytes = ini.readAll();
@@ -511,11 +516,7 @@ void MainFormTest::theStatisticsFileIsReadOnceTheTableIsDrawn() {
     };
     QLockFile held(path + ".lock");
     QVERIFY(held.tryLock(0));
-    LoadSettings(m_settings);
-    m_preferences = std::make_unique<PreferencesFile>();
-    m_statistics = std::make_unique<StatisticsKeeper>(m_settings);
-    m_window = std::make_unique<MAINFORM>(m_settings, *m_random, m_sound, *m_steps, *m_preferences,
-                                          *m_statistics, TwoSeatValuesFromDataFiles());
+    BuildTable();
     QTest::qWait(100);
     QVERIFY(asides().isEmpty());
     QVERIFY(QFile::exists(path));
@@ -540,11 +541,7 @@ void MainFormTest::statisticsOpenedBeforeTheFileIsReadShowItOnceItIs() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(FormatStatistics({{"前の名前", {}}, {"あなた", {}}}));
     }
-    LoadSettings(m_settings);
-    m_preferences = std::make_unique<PreferencesFile>();
-    m_statistics = std::make_unique<StatisticsKeeper>(m_settings);
-    m_window = std::make_unique<MAINFORM>(m_settings, *m_random, m_sound, *m_steps, *m_preferences,
-                                          *m_statistics, TwoSeatValuesFromDataFiles());
+    BuildTable();
     int rows = -1;
     testing::WhileModal<SEISEKI>(
         [&] {
@@ -650,7 +647,7 @@ void MainFormTest::clicksOnAComputersDiceChangeNothing() {
     QTest::keyClick(&w, Qt::Key_2);
     QCOMPARE(w.game().State().TakenCount, 0);
     QCOMPARE(w.game().State().TurnSubtotal, 0);
-    QVERIFY(!w.IsDieSlotEmpty(0));
+    QVERIFY(!w.table().IsDieSlotEmpty(0));
     QCOMPARE(Find<QLabel>("lblMESSAGE3")->text(), QString(" 150点です"));
 }
 
@@ -787,6 +784,29 @@ void MainFormTest::closingWritesTheSettingsFile() {
     const QByteArray bytes = ini.readAll();
     QCOMPARE(bytes.count("\r\n"), 14);
     QVERIFY(bytes.startsWith("0\r\n2\r\n"));
+}
+
+// The window goes before the game and the table, as at the program's end:
+// what reads the game (the hint, the strategy board) goes with it, and the
+// table it hands back stays whole, for the game still plays on it.
+void MainFormTest::theWindowTakesWhatReadsTheGameWithIt() {
+    Seats({0, 1});
+    MAINFORM& w = Window();
+    w.StrategyBoardCommand(true);
+    QVERIFY(w.strategyBoard());
+    const QPointer<QObject> hint = w.hint();
+    const QPointer<QObject> board = w.strategyBoard();
+    const QPointer<TableView> table = &w.table();
+    w.game().StartGame();
+    QVERIFY(StepPending());
+    m_window.reset();
+    QVERIFY(hint.isNull());
+    QVERIFY(board.isNull());
+    QVERIFY(!table.isNull());
+    QVERIFY(!table->parent());
+    QVERIFY(!StepPending());
+    m_game->ClearTurnDisplay();
+    QCOMPARE(table->findChild<QLabel*>("lblMESSAGE1")->text(), QString());
 }
 
 void MainFormTest::aSaveThatFailsIsToldBeforeTheEnd() {

@@ -197,17 +197,17 @@ void MeijinTest::theMarkIsKeptBesideTheSettingsFile() {
     }
 
     // A restart finds both seats 名人 again.
-    m_window.reset();
+    CloseTable();
     QCOMPARE(Window().MeijinSeats(), (MeijinMarks{false, true, true, false, false}));
     QCOMPARE(PlayShown(2), QString("AUTO-名人"));
 
     // The same preferences seen from another folder's KORODA.INI: no mark.
-    m_window.reset();
+    CloseTable();
     QVERIFY(QDir().mkpath("elsewhere"));
     QVERIFY(QFile::copy("KORODA.INI", "elsewhere/KORODA.INI"));
     QDir::setCurrent(m_dir->filePath("elsewhere"));
     QCOMPARE(Window().MeijinSeats(), MeijinMarks{});
-    m_window.reset();
+    CloseTable();
     QDir::setCurrent(m_dir->path());
 
     // KORODA.INI edited to make seat 2 steady: its mark goes, seat 1 keeps its.
@@ -215,12 +215,12 @@ void MeijinTest::theMarkIsKeptBesideTheSettingsFile() {
     QCOMPARE(Window().MeijinSeats(), (MeijinMarks{false, true, false, false, false}));
     QCOMPARE(PlayShown(2), QString("AUTO-堅実"));
     Window().close();
-    m_window.reset();
+    CloseTable();
     // Back to AUTO-普通 in the file, seat 2 stays the temperament.
     Seats({1, 1});
     QCOMPARE(Window().MeijinSeats(), (MeijinMarks{false, true, false, false, false}));
     QCOMPARE(PlayShown(2), QString("AUTO-普通"));
-    m_window.reset();
+    CloseTable();
 
     // Without KORODA.INI the game starts with the defaults, and no 名人.
     QVERIFY(QFile::remove("KORODA.INI"));
@@ -234,7 +234,7 @@ void MeijinTest::roundsWonAgainstEachTemperament() {
     const std::pair<int, const char*> opponents[] = {
         {AutoNormal, "AUTO-普通"}, {AutoSteady, "AUTO-堅実"}, {AutoBold, "AUTO-大胆"}};
     for (const auto& [kind, name] : opponents) {
-        m_window.reset();
+        CloseTable();
         NewRandom();
         FairDice(static_cast<std::uint64_t>(kind), rounds);
         Seats({kind, 1}, false);

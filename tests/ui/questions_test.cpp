@@ -74,7 +74,7 @@ class QuestionsTest : public QObject, public testing::TableFixture {
 
         Answered prompt;
         PressInNextBox(Qt::Key(key), &prompt);
-        QCOMPARE(w.AskYesNo("もう一回戦しますか？", "第 1回戦終了"), yes);
+        QCOMPARE(w.table().AskYesNo("もう一回戦しますか？", "第 1回戦終了"), yes);
         QVERIFY(prompt.yesHadFocus);
         // The setting is heard: otherwise this run proves nothing new.
         if (gnome) QVERIFY(prompt.noFirst);

@@ -239,7 +239,7 @@ void StrategyBoardTest::showsAComputersDecisionsBesideTheExperts() {
 
     // A steady computer takes the three 1s and the 5 of 1, 1, 1, 5, 3, 4 and
     // banks 1050.
-    m_window.reset();
+    CloseTable();
     Seats({2, 0}, false);
     NewRandom();
     MAINFORM& again = Window();
@@ -376,7 +376,7 @@ void StrategyBoardTest::opensAgainAtStartAsItWasLeft() {
     Seats({0, 1});
     OpenBoard();
     const QSize open = Window().size();
-    m_window.reset();
+    CloseTable();
     {
         const QSettings kept(PreferencesFile::DefaultPath(), QSettings::IniFormat);
         QCOMPARE(kept.value("strategyBoard/open").toString(), QString("true"));
@@ -390,7 +390,7 @@ void StrategyBoardTest::opensAgainAtStartAsItWasLeft() {
     QTRY_VERIFY(w.strategyBoard() && w.strategyBoard()->isVisible());
     QCOMPARE(w.size(), open);
     MenuEntry()->trigger();
-    m_window.reset();
+    CloseTable();
     QVERIFY(!Window().strategyBoard());
     QVERIFY(!MenuEntry()->isChecked());
     QCOMPARE(Window().centralWidget()->size(), MAINFORM::ClientSize());

@@ -123,14 +123,14 @@ void TextsTest::everyTextOfPlayIsShownWholeInItsLabel() {
     const std::set<std::string> throws = EveryThrowMessage();
     QVERIFY(throws.count("オールぞろ目です！　 10000点！") == 1);
     for (const std::string& text : throws) {
-        w.SetText(Text::lblMESSAGE3, text);
+        w.table().SetText(Text::lblMESSAGE3, text);
         CheckShownWhole(message3, Q(text));
         QCOMPARE(message3->geometry(), message3Place);
     }
     for (const char* prompt :
          {"サイコロを振って下さい。", "サイコロを振ります。", "ｵｰﾙ通しなのでｻｲｺﾛを振って下さい。",
           "ｵｰﾙ通しなのでｻｲｺﾛを振ります。"}) {
-        w.SetText(Text::lblMESSAGE2, prompt);
+        w.table().SetText(Text::lblMESSAGE2, prompt);
         CheckShownWhole(Find<QLabel>("lblMESSAGE2"), QString::fromUtf8(prompt));
     }
 
@@ -141,16 +141,16 @@ void TextsTest::everyTextOfPlayIsShownWholeInItsLabel() {
         for (int k = 0; k < 20; ++k) n += "Ｗ";
         return n;
     }();
-    w.SetText(Text::lblMESSAGE1, name + "の番です");
+    w.table().SetText(Text::lblMESSAGE1, name + "の番です");
     CheckShownWhole(Find<QLabel>("lblMESSAGE1"), Q(name + "の番です"));
     const std::string order = name + "，" + name + "，" + name + "，" + name;
-    w.SetText(Text::lblJUNBAN, order);
+    w.table().SetText(Text::lblJUNBAN, order);
     CheckShownWhole(Find<QLabel>("lblJUNBAN"), Q(order), w.centralWidget()->width());
     const std::string round = "第" + NumText(std::numeric_limits<std::int32_t>::max()) + "回戦";
-    w.SetText(Text::lblKAISEN, round);
+    w.table().SetText(Text::lblKAISEN, round);
     CheckShownWhole(Find<QLabel>("lblKAISEN"), Q(round), Find<QLabel>("Label3")->x());
     const std::string subtotal = NumText(std::numeric_limits<std::int32_t>::max());
-    w.SetText(Text::lblSYOUKEI, subtotal);
+    w.table().SetText(Text::lblSYOUKEI, subtotal);
     CheckShownWhole(Find<QLabel>("lblSYOUKEI"), Q(subtotal));
     QCOMPARE(Find<QLabel>("lblSYOUKEI")->geometry(), TwipsRect(1680, 4080, 855, 270));
 
@@ -159,17 +159,17 @@ void TextsTest::everyTextOfPlayIsShownWholeInItsLabel() {
     const std::string cell = NumberCell(std::numeric_limits<std::int64_t>::min(), 10);
     for (int i = 0; i < 4; ++i) {
         auto* seatTotal = Find<QLabel>(QStringLiteral("lblSOUKEI_%1").arg(i));
-        w.SetSeatText(SeatText::Total, i + 1, total);
+        w.table().SetSeatText(SeatText::Total, i + 1, total);
         CheckShownWhole(seatTotal, Q(total), seatTotal->x() + Px(1455));
-        w.SetSeatText(SeatText::ColumnHead, i + 1, head);
+        w.table().SetSeatText(SeatText::ColumnHead, i + 1, head);
         CheckShownWhole(soten->findChild<QLabel*>(QStringLiteral("lblNAME_%1").arg(i)), Q(head));
     }
     const std::string totals = cell + " " + cell + " " + cell + " " + cell;
-    w.SetText(Text::lblSOTEN, totals);
+    w.table().SetText(Text::lblSOTEN, totals);
     CheckShownWhole(soten->findChild<QLabel*>("lblSOTEN"), Q(totals));
 
     // A short text afterwards is drawn at the label's full width again.
-    w.SetText(Text::lblMESSAGE3, "ポカです！　 0点");
+    w.table().SetText(Text::lblMESSAGE3, "ポカです！　 0点");
     QCOMPARE(message3->font(), UiFont(kPGothic, 18));
 }
 
@@ -213,9 +213,10 @@ void TextsTest::namesAreShownAsTyped() {
             ->click();
     });
     watcher.start(20);
-    w.CancelPending();
-    w.Inform("<img src=x>が上がりです。", Icon::Exclamation, "Congratulation!");
-    w.AskYesNo("\n<b>A</b>が勝ちました。\n\n勝ち点： 2000点\n続けますか？", "第 1回戦　終了");
+    w.table().CancelPending();
+    w.table().Inform("<img src=x>が上がりです。", Icon::Exclamation, "Congratulation!");
+    w.table().AskYesNo("\n<b>A</b>が勝ちました。\n\n勝ち点： 2000点\n続けますか？",
+                       "第 1回戦　終了");
     QCOMPARE(shown, QStringList({"<img src=x>が上がりです。",
                                  "\n<b>A</b>が勝ちました。\n\n勝ち点： 2000点\n続けますか？"}));
     QVERIFY(plain);

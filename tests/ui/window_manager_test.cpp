@@ -175,16 +175,18 @@ void WindowManagerTest::windowsAreTitledAndPlacedAsTheWindowManagerShowsThem_dat
     row("バージョン情報", OpenAbout);
     row("成績", [](MAINFORM& w) { w.StatisticsCommand(); });
     row("注意", [](MAINFORM& w) {
-        w.Inform("500点以上ないとスタートできません。", Icon::Information, "注意");
+        w.table().Inform("500点以上ないとスタートできません。", Icon::Information, "注意");
     });
     row("警告！", [](MAINFORM& w) {
-        w.Inform("てめー、いかさましてるな！\n\n死んでもらいます！", Icon::Exclamation, "警告！");
+        w.table().Inform("てめー、いかさましてるな！\n\n死んでもらいます！", Icon::Exclamation,
+                         "警告！");
     });
     row("Congratulation!", [](MAINFORM& w) {
-        w.Inform("あなたが上がりです。", Icon::Exclamation, "Congratulation!");
+        w.table().Inform("あなたが上がりです。", Icon::Exclamation, "Congratulation!");
     });
     row("第 1回戦　終了", [](MAINFORM& w) {
-        w.AskYesNo("\nあなたが勝ちました。\n\n勝ち点： 2000点\n続けますか？", "第 1回戦　終了");
+        w.table().AskYesNo("\nあなたが勝ちました。\n\n勝ち点： 2000点\n続けますか？",
+                           "第 1回戦　終了");
     });
     // A text too wide for one line is wrapped as the box is shown, which
     // changes its size: it is still centred once it is framed.
