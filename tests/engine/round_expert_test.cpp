@@ -322,6 +322,31 @@ struct TwoSeatStart {
     }
 };
 
+// A first seat out above the values' top (20000) is valued in whole
+// thousands, as the settlement counts it. Here the second seat, on 5000, is
+// taken never to catch up, so every state of its last turn is worth the
+// first seat's floored out score less 5000; so must every score above the
+// top be, up to a turn of six 1s and more.
+TEST(TwoSeatRound, OutAboveTheTopCountsInWholeThousands) {
+    using R = TwoSeatRound;
+    const int second = R::IndexOf(5000, true);
+    const TwoSeatValueOf values = [second](const TwoSeatState& s) {
+        EXPECT_EQ(s.turn, TwoSeatTurn::SecondLast);
+        EXPECT_EQ(s.second, second);
+        return static_cast<double>(FlooredScore(R::OutScoreAt(s.first)) - 5000);
+    };
+    for (const std::int32_t held : {9950, 9000, 5000}) {
+        const TwoSeatState first{TwoSeatTurn::First, R::IndexOf(held, true), second};
+        for (std::int32_t amount = R::kOutTop - held; amount <= 16000; amount += 50) {
+            const TwoSeatNext next = AfterTurn(first, TwoSeatEnd::Banked, amount);
+            ASSERT_FALSE(next.settled);
+            EXPECT_DOUBLE_EQ(ValueOf(next, values),
+                             static_cast<double>(FlooredScore(held + amount) - 5000))
+                << held << " + " << amount;
+        }
+    }
+}
+
 // Three seats, nobody out, order 1, 2, 3: seat 2 plays the cycle's second
 // turn, holding 9000 against seat 1's 5000 and seat 3's 2000. It has 900
 // gathered and throws 5, 2, 3: banking makes 9950, one short of going out;
