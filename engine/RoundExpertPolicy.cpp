@@ -13,6 +13,7 @@ namespace koroda {
 namespace {
 // Round worths this close are the same: their sums differ only by rounding.
 constexpr double kSameWorth = 1e-6;
+constexpr std::int16_t kHeaviestLoading = 4;
 
 bool Loaded(std::int16_t level) {
     return level >= 1 && level <= 4;
@@ -107,6 +108,13 @@ RoundBasis RoundExpertPolicy::BasisFor(const GameState& s, const Settings& setti
     if (count < 2 || seat < 1 || seat > count) return RoundBasis::TurnOnly;
     if (s.RoundLeader >= 1 && s.RoundLeader <= count && s.RoundLeader != seat) {
         return RoundBasis::LastTurn;
+    }
+    // The values are made for fair dice. Its own dice at the heaviest
+    // loading win almost every round and go out far above the others, and
+    // there the turn's points serve the settlement better than values that
+    // take its next turns for fair ones.
+    if (settings.CheatLevel[static_cast<std::size_t>(seat)] == kHeaviestLoading) {
+        return RoundBasis::TurnOnly;
     }
     if (!twoSeats_ || PairsOf(s, count).empty()) return RoundBasis::TurnOnly;
     // Read only now that a seat needs it.

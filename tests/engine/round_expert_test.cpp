@@ -438,12 +438,16 @@ TEST(RoundExpert, FallsBackWithoutGoodValuesAndReadsThemOnlyWhenNeeded) {
                   static_cast<std::streamsize>(bytes.size()));
     }
     EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TwoSeats);
-    // Loaded dice, the seat's own or another's, play by them too, and so do
+    // Loaded dice, another seat's or its own, play by them too, and so do
     // three and four seats.
-    t.settings.CheatLevel[2] = 3;
+    t.settings.CheatLevel[2] = 4;
     EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TwoSeats);
+    t.settings.CheatLevel[1] = 3;
+    EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TwoSeats);
+    // Its own dice at the heaviest loading play for the turn until a seat is out.
     t.settings.CheatLevel[1] = 4;
-    EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TwoSeats);
+    EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TurnOnly);
+    t.settings.CheatLevel[1] = 3;
     for (const std::int16_t count : {std::int16_t{3}, std::int16_t{4}}) {
         t.settings.PlayerCount = count;
         EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::Opponents) << count;
