@@ -13,7 +13,7 @@ namespace koroda {
 namespace {
 // Round worths this close are the same: their sums differ only by rounding.
 constexpr double kSameWorth = 1e-6;
-constexpr std::int16_t kHeaviestLoading = 4;
+constexpr std::int16_t kTooHeavyForTheValues = 3;
 
 bool Loaded(std::int16_t level) {
     return level >= 1 && level <= 4;
@@ -109,11 +109,11 @@ RoundBasis RoundExpertPolicy::BasisFor(const GameState& s, const Settings& setti
     if (s.RoundLeader >= 1 && s.RoundLeader <= count && s.RoundLeader != seat) {
         return RoundBasis::LastTurn;
     }
-    // The values are made for fair dice. Its own dice at the heaviest
-    // loading win almost every round and go out far above the others, and
-    // there the turn's points serve the settlement better than values that
-    // take its next turns for fair ones.
-    if (settings.CheatLevel[static_cast<std::size_t>(seat)] == kHeaviestLoading) {
+    // The values are made for fair dice. Its own dice loaded from level 3
+    // on are too far from them: such a seat wins most rounds, by as much as
+    // its turns' points bring, and values that take its next turns for fair
+    // ones lose more than they gain. It plays for the turn until a seat is out.
+    if (settings.CheatLevel[static_cast<std::size_t>(seat)] >= kTooHeavyForTheValues) {
         return RoundBasis::TurnOnly;
     }
     if (!twoSeats_ || PairsOf(s, count).empty()) return RoundBasis::TurnOnly;

@@ -442,12 +442,14 @@ TEST(RoundExpert, FallsBackWithoutGoodValuesAndReadsThemOnlyWhenNeeded) {
     // three and four seats.
     t.settings.CheatLevel[2] = 4;
     EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TwoSeats);
-    t.settings.CheatLevel[1] = 3;
+    t.settings.CheatLevel[1] = 2;
     EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TwoSeats);
-    // Its own dice at the heaviest loading play for the turn until a seat is out.
-    t.settings.CheatLevel[1] = 4;
-    EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TurnOnly);
-    t.settings.CheatLevel[1] = 3;
+    // Its own dice loaded more heavily play for the turn until a seat is out.
+    for (const std::int16_t level : {std::int16_t{3}, std::int16_t{4}}) {
+        t.settings.CheatLevel[1] = level;
+        EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TurnOnly) << level;
+    }
+    t.settings.CheatLevel[1] = 2;
     for (const std::int16_t count : {std::int16_t{3}, std::int16_t{4}}) {
         t.settings.PlayerCount = count;
         EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::Opponents) << count;
