@@ -13,7 +13,7 @@ namespace koroda {
 namespace {
 // Round worths this close are the same: their sums differ only by rounding.
 constexpr double kSameWorth = 1e-6;
-constexpr std::int16_t kTooHeavyForTheValues = 3;
+constexpr std::int16_t kHeaviestLoading = 4;
 
 bool Loaded(std::int16_t level) {
     return level >= 1 && level <= 4;
@@ -109,11 +109,13 @@ RoundBasis RoundExpertPolicy::BasisFor(const GameState& s, const Settings& setti
     if (s.RoundLeader >= 1 && s.RoundLeader <= count && s.RoundLeader != seat) {
         return RoundBasis::LastTurn;
     }
-    // The values are made for fair dice. Its own dice loaded from level 3
-    // on are too far from them: such a seat wins most rounds, by as much as
-    // its turns' points bring, and values that take its next turns for fair
-    // ones lose more than they gain. It plays for the turn until a seat is out.
-    if (settings.CheatLevel[static_cast<std::size_t>(seat)] >= kTooHeavyForTheValues) {
+    // The values are made for fair dice. Its own dice at the heaviest
+    // loading, or at level 3 against a single other seat, are too far from
+    // them: such a seat wins most rounds, by as much as its turns' points
+    // bring, and values that take its next turns for fair ones lose more
+    // than they gain. It plays for the turn until a seat is out.
+    const std::int16_t level = settings.CheatLevel[static_cast<std::size_t>(seat)];
+    if (level == kHeaviestLoading || (level == kHeaviestLoading - 1 && count == 2)) {
         return RoundBasis::TurnOnly;
     }
     if (!twoSeats_ || PairsOf(s, count).empty()) return RoundBasis::TurnOnly;

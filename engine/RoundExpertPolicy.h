@@ -15,9 +15,10 @@
 //     later in the cycle and second against an earlier one. Its own dice
 //     count as they are, loaded or not, the cheat penalty among the ends of
 //     its turn; the other seats' dice count as fair. A seat whose own dice
-//     are loaded at level 3 or 4 plays as the turn expert instead: it wins
-//     most rounds, by as much as its turns' points bring, and values that
-//     take its next turns for fair ones cost it more than they bring.
+//     are loaded at level 4, or at level 3 at a table of two, plays as the
+//     turn expert instead: it wins most rounds, by as much as its turns'
+//     points bring, and values that take its next turns for fair ones cost
+//     it more than they bring.
 //   - Where the values are missing or bad, or cannot cover the state (a
 //     score off the steps of 50), it plays as the turn expert does until a
 //     seat goes out.

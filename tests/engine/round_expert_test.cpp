@@ -444,7 +444,8 @@ TEST(RoundExpert, FallsBackWithoutGoodValuesAndReadsThemOnlyWhenNeeded) {
     EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TwoSeats);
     t.settings.CheatLevel[1] = 2;
     EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TwoSeats);
-    // Its own dice loaded more heavily play for the turn until a seat is out.
+    // Its own dice loaded more heavily play for the turn until a seat is out
+    // at a table of two.
     for (const std::int16_t level : {std::int16_t{3}, std::int16_t{4}}) {
         t.settings.CheatLevel[1] = level;
         EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TurnOnly) << level;
@@ -453,6 +454,12 @@ TEST(RoundExpert, FallsBackWithoutGoodValuesAndReadsThemOnlyWhenNeeded) {
     for (const std::int16_t count : {std::int16_t{3}, std::int16_t{4}}) {
         t.settings.PlayerCount = count;
         EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::Opponents) << count;
+        // Level 3 against more than one other seat plays by them; level 4 never.
+        t.settings.CheatLevel[1] = 3;
+        EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::Opponents) << count;
+        t.settings.CheatLevel[1] = 4;
+        EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TurnOnly) << count;
+        t.settings.CheatLevel[1] = 2;
     }
     t.settings.PlayerCount = 2;
     std::filesystem::remove(path);
