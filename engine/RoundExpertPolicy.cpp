@@ -13,6 +13,7 @@ namespace koroda {
 namespace {
 // Round worths this close are the same: their sums differ only by rounding.
 constexpr double kSameWorth = 1e-6;
+constexpr std::int16_t kHeaviestLoading = 4;
 
 bool Loaded(std::int16_t level) {
     return level >= 1 && level <= 4;
@@ -33,22 +34,50 @@ RoundEnd RoundNow(const GameState& s, int count) {
     return round;
 }
 
-// The state of a two-seat round at the start of the turn being played, if
-// the values cover it.
-std::optional<TwoSeatState> TwoSeatStateOf(const GameState& s) {
-    if (s.RoundLeader != 0 || s.TurnNo < 1 || s.RoundStartOffset < 0 || s.RoundStartOffset > 1) {
-        return std::nullopt;
+// The two-seat states of the seat whose turn it is, one against each other
+// seat, at the start of its turn before anyone is out: it throws first
+// against a seat later in the cycle, second against an earlier one. None
+// when the values cannot cover the table as it stands.
+std::vector<TwoSeatState> PairsOf(const GameState& s, int count) {
+    const int seat = s.CurrentPlayer;
+    if (s.RoundLeader != 0 || s.TurnNo < 1 || s.RoundStartOffset < 0 ||
+        s.RoundStartOffset >= count) {
+        return {};
     }
-    const int first = s.RoundStartOffset + 1;
-    const int second = 3 - first;
-    const bool firstsTurn = s.TurnNo % 2 == 1;
-    if (s.CurrentPlayer != (firstsTurn ? first : second)) return std::nullopt;
-    const int a =
-        TwoSeatRound::IndexOf(s.RoundScore[static_cast<std::size_t>(first)], s.Opened(first));
-    const int b =
-        TwoSeatRound::IndexOf(s.RoundScore[static_cast<std::size_t>(second)], s.Opened(second));
-    if (a < 0 || b < 0) return std::nullopt;
-    return TwoSeatState{firstsTurn ? TwoSeatTurn::First : TwoSeatTurn::Second, a, b};
+    auto place = [&s, count](int at) { return (at - 1 - s.RoundStartOffset + count) % count; };
+    if (place(seat) != (s.TurnNo - 1) % count) return {};
+    auto index = [&s](int at) {
+        return TwoSeatRound::IndexOf(s.RoundScore[static_cast<std::size_t>(at)], s.Opened(at));
+    };
+    const int own = index(seat);
+    if (own < 0) return {};
+    std::vector<TwoSeatState> pairs;
+    for (int other = 1; other <= count; ++other) {
+        if (other == seat) continue;
+        const int theirs = index(other);
+        if (theirs < 0) return {};
+        pairs.push_back(place(seat) < place(other)
+                            ? TwoSeatState{TwoSeatTurn::First, own, theirs}
+                            : TwoSeatState{TwoSeatTurn::Second, theirs, own});
+    }
+    return pairs;
+}
+
+// What the seat playing the turn at `state` expects of the round.
+double OwnValue(const TwoSeatState& state, const TwoSeatTable& table) {
+    return state.turn == TwoSeatTurn::First ? table.At(state) : -table.At(state);
+}
+
+// The ends of the turn as the two-seat values value them against the other
+// seat the turn's player stands worst against at its start. Settlement
+// sets each seat against the one that goes out highest, and the seat most
+// likely to be that one is the one the player is expected to lose most to.
+TurnEnds PairedEnds(const std::vector<TwoSeatState>& pairs, const TwoSeatTable& table) {
+    const auto strongest = std::min_element(pairs.begin(), pairs.end(),
+                                            [&table](const TwoSeatState& a, const TwoSeatState& b) {
+                                                return OwnValue(a, table) < OwnValue(b, table);
+                                            });
+    return TwoSeatTurnEnds(*strongest, table.ValueOf());
 }
 }  // namespace
 
@@ -58,13 +87,13 @@ struct RoundExpertPolicy::Turn {
     int level;
     int seat;
     RoundEnd round;
-    TwoSeatState state;
+    std::vector<TwoSeatState> pairs;
     std::unique_ptr<TurnWorth> worth;
 
     bool Same(const Turn& o) const {
         return basis == o.basis && level == o.level && seat == o.seat &&
                round.count == o.round.count && round.leader == o.round.leader &&
-               round.score == o.round.score && round.opened == o.round.opened && state == o.state;
+               round.score == o.round.score && round.opened == o.round.opened && pairs == o.pairs;
     }
 };
 
@@ -80,12 +109,19 @@ RoundBasis RoundExpertPolicy::BasisFor(const GameState& s, const Settings& setti
     if (s.RoundLeader >= 1 && s.RoundLeader <= count && s.RoundLeader != seat) {
         return RoundBasis::LastTurn;
     }
-    if (count != 2 || !twoSeats_ || Loaded(settings.CheatLevel[1]) ||
-        Loaded(settings.CheatLevel[2]) || !TwoSeatStateOf(s)) {
+    // The values are made for fair dice. Its own dice at the heaviest
+    // loading, or at level 3 against a single other seat, are too far from
+    // them: such a seat wins most rounds, by as much as its turns' points
+    // bring, and values that take its next turns for fair ones lose more
+    // than they gain. It plays for the turn until a seat is out.
+    const std::int16_t level = settings.CheatLevel[static_cast<std::size_t>(seat)];
+    if (level == kHeaviestLoading || (level == kHeaviestLoading - 1 && count == 2)) {
         return RoundBasis::TurnOnly;
     }
+    if (!twoSeats_ || PairsOf(s, count).empty()) return RoundBasis::TurnOnly;
     // Read only now that a seat needs it.
-    return twoSeats_->Get() ? RoundBasis::TwoSeats : RoundBasis::TurnOnly;
+    if (!twoSeats_->Get()) return RoundBasis::TurnOnly;
+    return count == 2 ? RoundBasis::TwoSeats : RoundBasis::Opponents;
 }
 
 const TurnWorth* RoundExpertPolicy::WorthFor(const GameState& s, const Settings& settings,
@@ -94,16 +130,15 @@ const TurnWorth* RoundExpertPolicy::WorthFor(const GameState& s, const Settings&
     const int seat = s.CurrentPlayer;
     const std::int16_t level = settings.CheatLevel[static_cast<std::size_t>(seat)];
     Turn key{basis, Loaded(level) ? level : 0, seat, RoundNow(s, count), {}, nullptr};
-    if (basis == RoundBasis::TwoSeats) key.state = *TwoSeatStateOf(s);
+    if (basis != RoundBasis::LastTurn) key.pairs = PairsOf(s, count);
     if (turn_ && turn_->Same(key)) return turn_->worth.get();
 
     if (basis == RoundBasis::LastTurn) {
         key.worth = std::make_unique<TurnWorth>(key.level, LastTurnEnds(key.round, seat),
                                                 LastTurnTop(key.round, seat));
     } else {
-        const TwoSeatTable* table = twoSeats_->Get();
-        key.worth = std::make_unique<TurnWorth>(0, TwoSeatTurnEnds(key.state, table->ValueOf()),
-                                                TwoSeatTurnTop(key.state));
+        key.worth = std::make_unique<TurnWorth>(key.level, PairedEnds(key.pairs, *twoSeats_->Get()),
+                                                TwoSeatTurnTop(key.pairs.front()));
     }
     turn_ = std::make_unique<Turn>(std::move(key));
     return turn_->worth.get();

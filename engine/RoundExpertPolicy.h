@@ -6,12 +6,22 @@
 //     stand (LastTurn.h); for the cycle's last seat that is exact. The
 //     seat's own dice count as they are, loaded or not, the cheat penalty
 //     among the ends of its turn.
-//   - At a table of two seats with fair dice, every turn is played by the
-//     values of the round's turn-start states (TwoSeatTable.h), worked out
-//     once for both seats playing so.
-//   - Anywhere else (before a seat has gone out at a table of three or
-//     four), and at a table of two whose values are missing or bad or
-//     cannot cover it (loaded dice), it plays as the turn expert does.
+//   - Before anyone is out, every turn is played by the values of a round
+//     of two seats with fair dice (TwoSeatTable.h), worked out once for
+//     both seats playing so. At a table of two they are exact for fair dice.
+//     At a table of three or four, the seat values its turn's ends against
+//     the other seat it stands worst against as the turn begins, as if the
+//     two of them played the round alone, it throwing first against a seat
+//     later in the cycle and second against an earlier one. Its own dice
+//     count as they are, loaded or not, the cheat penalty among the ends of
+//     its turn; the other seats' dice count as fair. A seat whose own dice
+//     are loaded at level 4, or at level 3 at a table of two, plays as the
+//     turn expert instead: it wins most rounds, by as much as its turns'
+//     points bring, and values that take its next turns for fair ones cost
+//     it more than they bring.
+//   - Where the values are missing or bad, or cannot cover the state (a
+//     score off the steps of 50), it plays as the turn expert does until a
+//     seat goes out.
 // Between choices that are worth the same for the round it takes the one
 // the turn expert would.
 
@@ -29,9 +39,10 @@ namespace koroda {
 
 // What the round's worth of the choices rests on.
 enum class RoundBasis {
-    TurnOnly,  // nothing of the round: the turn expert's values alone
-    LastTurn,  // a seat has gone out: the settlement at the end of the cycle
-    TwoSeats,  // the values of a two-seat round
+    TurnOnly,   // nothing of the round: the turn expert's values alone
+    LastTurn,   // a seat has gone out: the settlement at the end of the cycle
+    TwoSeats,   // the values of a two-seat round
+    Opponents,  // three or four seats: the two-seat values against the strongest other seat
 };
 
 // One choice on a throw on the table, worth for the round and for the turn.

@@ -87,11 +87,17 @@ double ValueOf(const TwoSeatNext& next, const TwoSeatValueOf& values) {
     if (next.settled) return next.points;
     const TwoSeatState& s = next.state;
     if (s.turn != TwoSeatTurn::SecondLast || next.outScore <= R::kOutTop) return values(s);
-    // Out above the top: on along the line of the last two thousands.
-    constexpr int kThousand = 1000 / R::kStep;
-    const double top = values({s.turn, R::kOutScores - 1, s.second});
-    const double below = values({s.turn, R::kOutScores - 1 - 2 * kThousand, s.second});
-    return top + (top - below) * (next.outScore - R::kOutTop) / (2.0 * 1000);
+    // Out above the top. The settlement counts the out score in whole
+    // thousands, so the state is worth what the one a whole number of
+    // thousands lower, at or just below the top, is worth, and each thousand
+    // more adds what the last thousand below the top added there.
+    constexpr std::int32_t kThousand = 1000;
+    constexpr int kThousandSteps = kThousand / R::kStep;
+    const std::int32_t thousands = (next.outScore - R::kOutTop + kThousand - 1) / kThousand;
+    const int at = (next.outScore - thousands * kThousand - kGoingOut) / R::kStep;
+    const double kept = values({s.turn, at, s.second});
+    const double below = values({s.turn, at - kThousandSteps, s.second});
+    return kept + thousands * (kept - below);
 }
 
 TurnEnds TwoSeatTurnEnds(const TwoSeatState& s, const TwoSeatValueOf& values) {
@@ -103,6 +109,7 @@ TurnEnds TwoSeatTurnEnds(const TwoSeatState& s, const TwoSeatValueOf& values) {
     ends.opened = R::OpenedAt(index);
     ends.nothing = sign * ValueOf(AfterTurn(s, TwoSeatEnd::Nothing), values);
     if (ends.opened) ends.onePoka = sign * ValueOf(AfterTurn(s, TwoSeatEnd::OnePoka), values);
+    ends.caught = sign * ValueOf(AfterTurn(s, TwoSeatEnd::Caught), values);
     ends.banks = [s, values, sign](std::int32_t amount) {
         return sign * ValueOf(AfterTurn(s, TwoSeatEnd::Banked, amount), values);
     };

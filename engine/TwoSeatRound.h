@@ -37,8 +37,9 @@ struct TwoSeatRound {
     // kLowest, and so on up to kHighest.
     static constexpr int kScores = 2 + (kHighest - kLowest) / kStep;
     // The first seat out, as its second seat's last turn begins: index 0
-    // holds kGoingOut, and so on up to kOutTop. Higher scores follow the
-    // line through the last two thousands.
+    // holds kGoingOut, and so on up to kOutTop. A higher score is valued by
+    // the state whole thousands below it, at or just below kOutTop, and what
+    // the thousand below that state changed.
     static constexpr std::int32_t kOutTop = 2 * kGoingOut;
     static constexpr int kOutScores = 1 + (kOutTop - kGoingOut) / kStep;
 

@@ -297,14 +297,11 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
 
-    // Said at once: without its values a round expert at a table of two
-    // measures something else.
+    // Said at once: without its values a round expert measures something else.
     const bool meijin = std::any_of(seats.begin(), seats.end(), [](const SeatSetup& s) {
         return s.kind == koroda::kMeijinSeat;
     });
-    const bool fair =
-        std::all_of(seats.begin(), seats.end(), [](const SeatSetup& s) { return s.cheat == 0; });
-    if (meijin && fair && seats.size() == 2) {
+    if (meijin) {
         if (const std::string problem = koroda::TwoSeatTableForPlay()->Problem();
             !problem.empty()) {
             std::fprintf(stderr,

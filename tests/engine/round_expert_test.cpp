@@ -322,6 +322,91 @@ struct TwoSeatStart {
     }
 };
 
+// A first seat out above the values' top (20000) is valued in whole
+// thousands, as the settlement counts it. Here the second seat, on 5000, is
+// taken never to catch up, so every state of its last turn is worth the
+// first seat's floored out score less 5000; so must every score above the
+// top be, up to a turn of six 1s and more.
+TEST(TwoSeatRound, OutAboveTheTopCountsInWholeThousands) {
+    using R = TwoSeatRound;
+    const int second = R::IndexOf(5000, true);
+    const TwoSeatValueOf values = [second](const TwoSeatState& s) {
+        EXPECT_EQ(s.turn, TwoSeatTurn::SecondLast);
+        EXPECT_EQ(s.second, second);
+        return static_cast<double>(FlooredScore(R::OutScoreAt(s.first)) - 5000);
+    };
+    for (const std::int32_t held : {9950, 9000, 5000}) {
+        const TwoSeatState first{TwoSeatTurn::First, R::IndexOf(held, true), second};
+        for (std::int32_t amount = R::kOutTop - held; amount <= 16000; amount += 50) {
+            const TwoSeatNext next = AfterTurn(first, TwoSeatEnd::Banked, amount);
+            ASSERT_FALSE(next.settled);
+            EXPECT_DOUBLE_EQ(ValueOf(next, values),
+                             static_cast<double>(FlooredScore(held + amount) - 5000))
+                << held << " + " << amount;
+        }
+    }
+}
+
+// Three seats, nobody out, order 1, 2, 3: seat 2 plays the cycle's second
+// turn, holding 9000 against seat 1's 5000 and seat 3's 2000. It has 900
+// gathered and throws 5, 2, 3: banking makes 9950, one short of going out;
+// taking the 5 leaves two dice, and any scoring throw then takes it out.
+// The two-seat values are made up so that the worth follows by hand: to the
+// seat throwing first, every First state is worth 0; a Second state 1000
+// where that seat holds 5000, else -1000; a state of the other seat's last
+// turn -5000. Seat 2 so expects -1000 against seat 1 (it throws second
+// there) and 0 against seat 3: seat 1 is the one to play against. Banking,
+// or a bust, leads to a First state of those two, worth 0. Going out takes
+// at least 10000 - 5000 from seat 1. Throwing on is worth at least that for
+// the 16 throws of two dice in 36 that score with one die (the seat then
+// banks 10000 or 10050; the 4 that score with both throw six dice again,
+// for ends worth 0 or more): 16 / 36 x 5000. The turn expert, which stops
+// from 450 with three dice, banks 950. Played against seat 3, or as the
+// first to throw against seat 1, banking would be worth -1000 and going out
+// -5000: the seat would bank.
+TEST(RoundExpert, ThreeSeatsPlayAgainstTheSeatThatThreatensMost) {
+    using R = TwoSeatRound;
+    TwoSeatTable::Values made;
+    made.first.assign(static_cast<std::size_t>(R::kScores) * R::kScores, 0);
+    for (int a = 0; a < R::kScores; ++a) {
+        for (int b = 0; b < R::kScores; ++b)
+            made.second.push_back(a == R::IndexOf(5000, true) ? 1000 : -1000);
+    }
+    made.last.assign(static_cast<std::size_t>(R::kOutScores) * R::kScores, -5000);
+    auto values = std::make_shared<TwoSeatTableSource>(TwoSeatTable::Encode(made));
+    Settings settings = Settings::Defaults();
+    settings.PlayerCount = 3;
+    settings.CheatLevel = {0, 0, 0, 0, 0};
+    GameState s;
+    s.RoundStartOffset = 0;
+    s.TurnNo = 5;
+    s.CurrentPlayer = 2;
+    const std::int16_t scores[] = {5000, 9000, 2000};
+    for (std::size_t seat = 1; seat <= 3; ++seat) {
+        s.RoundScore[seat] = scores[seat - 1];
+        s.History[seat] = {"held"};
+    }
+    s.TurnSubtotal = 900;
+    s.TakenCount = 3;
+    LastTurnTable::Throw(s, {5, 2, 3});
+
+    RoundExpertPolicy meijin(values);
+    const RoundAdvice advice = meijin.Consider(s, settings);
+    EXPECT_EQ(advice.basis, RoundBasis::Opponents);
+    const RoundChoice& stop = StopOf(advice);
+    EXPECT_EQ(stop.subtotal, 950);
+    EXPECT_DOUBLE_EQ(stop.roundWorth, 0);
+    const RoundChoice& on = OnOf(advice);
+    EXPECT_EQ(on.diceLeft, 2);
+    EXPECT_GE(on.roundWorth, 16.0 / 36 * 5000 - 1e-9);
+
+    EXPECT_TRUE(advice.choices[advice.turnBest].stop);
+    EXPECT_FALSE(advice.choices[advice.best].stop);
+    EXPECT_FALSE(meijin.Choose(s, settings).stop);
+    ExpertPolicy expert;
+    EXPECT_TRUE(expert.Choose(s, settings).stop);
+}
+
 // Without good two-seat values, two seats play as the turn expert until a
 // seat goes out, and then for the settlement; the values are read only once
 // a seat first needs them.
@@ -343,10 +428,9 @@ TEST(RoundExpert, FallsBackWithoutGoodValuesAndReadsThemOnlyWhenNeeded) {
     std::filesystem::remove(path);
     auto later = std::make_shared<TwoSeatTableSource>(path);
     RoundExpertPolicy meijin(later);
-    // Three seats never need the values, nor a seat's last turn.
-    t.settings.PlayerCount = 3;
-    EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TurnOnly);
-    t.settings.PlayerCount = 2;
+    // A seat's last turn never needs the values.
+    const LastTurnTable lastTurn(8400, true, 400, 2, {1, 2, 3, 4});
+    EXPECT_EQ(meijin.BasisFor(lastTurn.state, lastTurn.settings), RoundBasis::LastTurn);
     {
         const std::vector<std::uint8_t> bytes = TwoSeatTable::Encode(MadeUpValues());
         std::ofstream out(path, std::ios::binary);
@@ -354,9 +438,30 @@ TEST(RoundExpert, FallsBackWithoutGoodValuesAndReadsThemOnlyWhenNeeded) {
                   static_cast<std::streamsize>(bytes.size()));
     }
     EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TwoSeats);
-    // Loaded dice are not what the values were worked out for.
-    t.settings.CheatLevel[2] = 3;
-    EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TurnOnly);
+    // Loaded dice, another seat's or its own, play by them too, and so do
+    // three and four seats.
+    t.settings.CheatLevel[2] = 4;
+    EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TwoSeats);
+    t.settings.CheatLevel[1] = 2;
+    EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TwoSeats);
+    // Its own dice loaded more heavily play for the turn until a seat is out
+    // at a table of two.
+    for (const std::int16_t level : {std::int16_t{3}, std::int16_t{4}}) {
+        t.settings.CheatLevel[1] = level;
+        EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TurnOnly) << level;
+    }
+    t.settings.CheatLevel[1] = 2;
+    for (const std::int16_t count : {std::int16_t{3}, std::int16_t{4}}) {
+        t.settings.PlayerCount = count;
+        EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::Opponents) << count;
+        // Level 3 against more than one other seat plays by them; level 4 never.
+        t.settings.CheatLevel[1] = 3;
+        EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::Opponents) << count;
+        t.settings.CheatLevel[1] = 4;
+        EXPECT_EQ(meijin.BasisFor(t.state, t.settings), RoundBasis::TurnOnly) << count;
+        t.settings.CheatLevel[1] = 2;
+    }
+    t.settings.PlayerCount = 2;
     std::filesystem::remove(path);
 
     const TwoSeatStart missing;

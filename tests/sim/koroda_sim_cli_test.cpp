@@ -224,27 +224,32 @@ TEST(KorodaSimCommandLine, TheManualPageDescribesEveryOption) {
 }
 
 // The round expert against the turn expert in the same seat, with the same
-// dice both ways. With three seats it plays for the round only once a seat
-// has gone out, which the first seat of the order never sees: there both
-// ways throw the same dice and choose alike, and gain exactly nothing. The
-// seats after it play their last turns for the settlement and gain.
+// dice both ways, at a table of three. Before anyone is out it plays for the
+// round by the two-seat values, and the seats after the first to go out play
+// their last turns for the settlement: it gains in every place, the first of
+// the order too, where only the play before anyone is out differs.
 TEST(KorodaSimCommandLine, TheRoundExpertGainsOverTheTurnExpert) {
     const Outcome o =
-        Sim("--rounds 3000 --seats meijin,expert,expert --gain 1 --seed 23 --jobs 2 --csv");
+        Sim("--rounds 6000 --seats meijin,expert,expert --gain 1 --seed 23 --jobs 2 --csv");
     ASSERT_EQ(o.status, 0) << (o.err.empty() ? "" : o.err[0]);
     ASSERT_EQ(o.out.size(), 6u);
     EXPECT_EQ(o.out[0], "place,rounds,gain,stderr_gain");
     const std::vector<std::string> all = Split(o.out[1]);
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[0], "all");
-    EXPECT_EQ(all[1], "3000");
-    const double gain = std::stod(all[2]);
-    const double stdErr = std::stod(all[3]);
-    std::printf("round expert over the turn expert, three seats: %+.1f ± %.1f a round\n", gain,
-                stdErr);
-    EXPECT_GT(stdErr, 0);
-    EXPECT_GT(gain, 3 * stdErr);
-    EXPECT_EQ(o.out[2], "1,1000,0.00,0.00");
+    EXPECT_EQ(all[1], "6000");
+    const std::vector<std::string> first = Split(o.out[2]);
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(first[0], "1");
+    EXPECT_EQ(first[1], "2000");
+    for (const std::vector<std::string>* row : {&all, &first}) {
+        const double gain = std::stod((*row)[2]);
+        const double stdErr = std::stod((*row)[3]);
+        std::printf("round expert over the turn expert, three seats, %s: %+.1f ± %.1f a round\n",
+                    (*row)[0].c_str(), gain, stdErr);
+        EXPECT_GT(stdErr, 0);
+        EXPECT_GT(gain, 3 * stdErr) << (*row)[0];
+    }
     EXPECT_TRUE(
         std::regex_match(o.out[5], std::regex(R"(# seat=1 kind=meijin elapsed_ms=\d+ jobs=2)")))
         << o.out[5];

@@ -16,8 +16,9 @@
 
 #include "AdviceText.h"
 #include "Fonts.h"
+#include "RoundExpertPolicy.h"
 #include "TableFixture.h"
-#include "TurnValues.h"
+#include "TwoSeatValues.h"
 
 using namespace koroda;
 
@@ -47,7 +48,7 @@ class HintTest : public QObject, public testing::TableFixture {
     void greyedButWhileAPersonChooses();
     void marksTheDiceAndGoesAtTheNextAction();
     void followsTheRoundWhereTheTurnExpertWouldStop();
-    void countsForTheTurnWhereTheRoundHasNoSay();
+    void countsForTheRoundAtThreeSeats();
     void everyKeyOfTheTableIsItsOwn();
 
   private:
@@ -224,19 +225,22 @@ void HintTest::followsTheRoundWhereTheTurnExpertWouldStop() {
     QVERIFY(NothingShown());
 }
 
-// At a table of three nobody has gone out yet: 名人 plays as the turn
-// expert, and the hint counts the turn's points.
-void HintTest::countsForTheTurnWhereTheRoundHasNoSay() {
+// At a table of three nobody has gone out yet: 名人 plays for the round by
+// the two-seat values against the strongest other seat, and the hint counts
+// what it counts, in settlement points.
+void HintTest::countsForTheRoundAtThreeSeats() {
     Seats({0, 1, 2}, false);
     MAINFORM& w = Window();
     w.StartGameCommand();
     QVERIFY(PlayUntil([&] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
     Throw({1, 5, 2, 2, 3, 4});
     PressH();
-    const TurnValues values(0, TurnPlayer::Expert, false);
-    QCOMPARE(Text("lblHINT"), QString("ヒント：1を1個取って、残り5個を振る"));
-    QCOMPARE(Text("lblHINTTANI"), QString("期待値：この手番で得る点の見込み"));
-    QCOMPARE(Text("lblHINTFURU"), WholePointsText(values.Throw(5, 100)));
+    RoundExpertPolicy meijin(TwoSeatValuesFromDataFiles());
+    const RoundAdvice advice = meijin.Consider(w.game().State(), m_settings);
+    QCOMPARE(advice.basis, RoundBasis::Opponents);
+    QCOMPARE(Text("lblHINT"), QString("ヒント（回戦）：1を1個取って、残り5個を振る"));
+    QCOMPARE(Text("lblHINTTANI"), QString("勝ち点：この回戦の精算の見込み"));
+    QCOMPARE(Text("lblHINTFURU"), WholePointsText(advice.choices[advice.best].roundWorth));
     QCOMPARE(Text("lblHINTYAME"), QString("500点未満"));
     QCOMPARE(Marked(), QString("x-----"));
 }
