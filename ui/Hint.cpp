@@ -9,6 +9,7 @@
 #include "Controls.h"
 #include "ExpertPolicy.h"
 #include "Fonts.h"
+#include "ScreenReaderShow.h"
 #include "Twips.h"
 
 namespace koroda {
@@ -146,10 +147,10 @@ void Hint::Show() {
         stop ? PointsText(worth(*stop)) : QStringLiteral("500点未満"));
     Say(m_lblHINTTANI, QStringLiteral("ヒントの数字"),
         forRound ? QStringLiteral("勝ち点") : QStringLiteral("期待値"));
-    m_lblHINT->show();
-    m_lblHINTTANI->show();
-    m_lblHINTFURU->setVisible(on != nullptr);
-    m_lblHINTYAME->show();
+    controls::SetVisibleForScreenReaders(m_lblHINT, true);
+    controls::SetVisibleForScreenReaders(m_lblHINTTANI, true);
+    controls::SetVisibleForScreenReaders(m_lblHINTFURU, on != nullptr);
+    controls::SetVisibleForScreenReaders(m_lblHINTYAME, true);
     if (!best.stop) {
         const DiceTake take = TakeOf(s.DieValue, s.DiceToRoll, best.take, DiceOnTable());
         std::uint8_t positions = 0;

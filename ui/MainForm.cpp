@@ -18,16 +18,19 @@
 
 #include "About.h"
 #include "CentreOnScreen.h"
+#include "Commentary.h"
 #include "Controls.h"
 #include "Fonts.h"
 #include "HelpViewer.h"
 #include "Hint.h"
+#include "HistoryList.h"
 #include "IKASAMFM.h"
 #include "Pictures.h"
 #include "PreferencesFile.h"
 #include "SEISEKI.h"
 #include "SOTEN.h"
 #include "ScoreHistoryFeed.h"
+#include "ScreenReaderShow.h"
 #include "Settei.h"
 #include "SettingsFile.h"
 #include "SoundPlayer.h"
@@ -171,6 +174,7 @@ MAINFORM::~MAINFORM() {
     m_statistics.StopFollowing();
     if (m_sakusen) m_game->RemoveListener(m_sakusen);
     m_game->RemoveListener(m_hint);
+    m_game->RemoveListener(m_commentary);
 }
 
 void MAINFORM::SeatMeijin() {
@@ -281,7 +285,7 @@ void MAINFORM::BuildControls() {
         Paint(name, QPalette::Text, Qt::black);
         m_text[i] = name;
 
-        auto* list = new QListWidget(c);
+        auto* list = new controls::HistoryList(c);
         list->setObjectName(Indexed("lstTOKTEN", i));
         list->setGeometry(TwipsRect(left, lower ? 3840 : 960, 1455, 1860));
         // Six entries in view whatever the font, as the rules' font shows.
@@ -299,12 +303,19 @@ void MAINFORM::BuildControls() {
 
     m_hint = new Hint(*m_game, m_settings, *this, m_twoSeats, c);
     m_game->AddListener(m_hint);
+    m_commentary = new Commentary(*m_game, m_settings, *this, c);
+    m_game->AddListener(m_commentary);
 
-    // Enter presses the focused button, or else "サイ振る" when it is enabled.
-    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
-        auto* enter = new QShortcut(QKeySequence(key), this);
-        connect(enter, &QShortcut::activated, this, &MAINFORM::PressEnter);
-    }
+    // Return presses the focused button, or else "サイ振る" when it is
+    // enabled. The keypad's Enter is left to the screen reader, whose "where
+    // am I" it is.
+    auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), this);
+    connect(enter, &QShortcut::activated, this, &MAINFORM::PressEnter);
+    // I tells the whole state of the table, R the last computer turn again.
+    auto* state = new QShortcut(QKeySequence(Qt::Key_I), this);
+    connect(state, &QShortcut::activated, m_commentary, &Commentary::SpeakState);
+    auto* repeat = new QShortcut(QKeySequence(Qt::Key_R), this);
+    connect(repeat, &QShortcut::activated, m_commentary, &Commentary::RepeatComputerTurn);
     // Esc closes the strategy board while it is open; it does nothing else
     // on the table.
     m_closeBoard = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -490,9 +501,10 @@ bool MAINFORM::IsDieSlotEmpty(int slot) const {
 
 void MAINFORM::ShowSeat(int seat, bool visible) {
     if (seat < 1 || seat > kSeats) return;
-    m_text[seat - 1]->setVisible(visible);
-    m_lstTOKTEN[seat - 1]->setVisible(visible);
-    m_lblSOUKEI[seat - 1]->setVisible(visible);
+    for (QWidget* control : std::initializer_list<QWidget*>{m_text[seat - 1], m_lstTOKTEN[seat - 1],
+                                                            m_lblSOUKEI[seat - 1]}) {
+        controls::SetVisibleForScreenReaders(control, visible);
+    }
 }
 
 void MAINFORM::ClearList(List list, int seat) {
@@ -562,12 +574,17 @@ void MAINFORM::PressEnter() {
         focused->click();
         return;
     }
-    if (m_cmdSAIFURU->isEnabled()) m_cmdSAIFURU->click();
+    if (m_cmdSAIFURU->isEnabled()) {
+        m_cmdSAIFURU->click();
+    } else {
+        m_commentary->RefusedThrow();
+    }
 }
 
 void MAINFORM::TakeDieByKey(int slot) {
     // The same guards as a click: the engine ignores it unless a person is
-    // choosing dice.
+    // choosing dice; a screen reader is told why not.
+    if (m_game->WhyNotTake(slot) != TakeRefusal::None) m_commentary->RefusedTake(slot);
     m_game->ClickDie(slot);
 }
 

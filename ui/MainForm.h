@@ -33,6 +33,7 @@ namespace koroda {
 namespace controls {
 class Label;
 }
+class Commentary;
 class HelpViewer;
 class Hint;
 class SAKUSEN;
@@ -57,6 +58,7 @@ class MAINFORM : public QMainWindow, public Board {
     SAKUSEN* strategyBoard() { return m_sakusen; }
     bool StrategyBoardOpen() const;
     Hint* hint() { return m_hint; }
+    Commentary* commentary() { return m_commentary; }
     // Which seats 名人 plays.
     const MeijinMarks& MeijinSeats() const { return m_meijinMarks; }
     // KORODA.INI, and beside it in the preferences the seats 名人 plays, as
@@ -149,6 +151,7 @@ class MAINFORM : public QMainWindow, public Board {
     QAction* m_mnuSAKUSEN = nullptr;
     QAction* m_mnuHINT = nullptr;
     Hint* m_hint = nullptr;
+    Commentary* m_commentary = nullptr;
     SAKUSEN* m_sakusen = nullptr;
     QShortcut* m_closeBoard = nullptr;
     SOTEN* m_soten = nullptr;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -212,27 +213,28 @@ void TextsTest::namesAreShownAsTyped() {
 }
 
 void TextsTest::helpTellsTheKeysAsTheyWork() {
-    // Enter presses the focused button, or else "サイ振る"; the keys 1 to 6
-    // take the die at that place.
+    // The help's key table: Return presses the focused button, or else
+    // "サイ振る", and the keypad's Enter is the screen reader's; the keys 1 to
+    // 6 take the die at that place; I and R speak to the screen reader.
     const QString path = QFINDTESTDATA("../../assets/KORODA.HLP");
     QVERIFY(!path.isEmpty());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QTextDocument help;
-    help.setHtml(QString::fromUtf8(file.readAll()));
-    const QStringList lines = help.toPlainText().split(QLatin1Char('\n'));
-    const auto lineAbout = [&](const QString& key) {
-        for (const QString& line : lines) {
-            if (line.trimmed().startsWith(key + QStringLiteral("："))) return line;
-        }
-        return QString();
+    const QString html = QString::fromUtf8(file.readAll());
+    const auto rowOf = [&](const QString& key) {
+        const QRegularExpression row(QStringLiteral("<tr><td>") + QRegularExpression::escape(key) +
+                                     QStringLiteral("</td><td>(.*?)</td></tr>"));
+        return row.match(html).captured(1);
     };
-    const QString enter = lineAbout(QStringLiteral("Enter"));
+    const QString enter = rowOf(QStringLiteral("Enter（Return）"));
     QVERIFY2(enter.contains(QStringLiteral("フォーカスのある）ボタンを押します")) &&
-                 enter.contains(QStringLiteral("「サイ振る」")),
+                 enter.contains(QStringLiteral("「サイ振る」")) &&
+                 enter.contains(QStringLiteral("テンキーの Enter")),
              qPrintable(enter));
-    QVERIFY2(lineAbout(QStringLiteral("1～6")).contains(QStringLiteral("サイコロを取ります")),
-             qPrintable(lineAbout(QStringLiteral("1～6"))));
+    QVERIFY2(rowOf(QStringLiteral("1～6")).contains(QStringLiteral("サイコロを取ります")),
+             qPrintable(rowOf(QStringLiteral("1～6"))));
+    QVERIFY(rowOf(QStringLiteral("I")).contains(QStringLiteral("ゲーム盤のようす")));
+    QVERIFY(rowOf(QStringLiteral("R")).contains(QStringLiteral("最後のコンピュータの番")));
 }
 
 QTEST_MAIN(TextsTest)

@@ -305,6 +305,35 @@ class SetteiTest : public QObject {
         QCOMPARE(s.DialogCancelled, kFalse);
     }
 
+    // Each box is heard by its row and meaning; the arrow keys move among
+    // the seat counts, choosing as they go; the keypad's Enter confirms too.
+    void screenReaderAndKeys() {
+        Settings s = TwoPlayers();
+        Settei dialog(s);
+        QVERIFY(ShowActive(&dialog));
+        const char* const rows[] = {"一人目", "二人目", "三人目", "四人目"};
+        for (int row = 1; row <= 4; ++row) {
+            QCOMPARE(NameBox(&dialog, row)->accessibleName(),
+                     QString::fromUtf8(rows[row - 1]) + "の名前");
+            QCOMPARE(PlayCombo(&dialog, row)->accessibleName(),
+                     QString::fromUtf8(rows[row - 1]) + "の種類");
+        }
+        CountOption(&dialog, 2)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(FocusedName(), QStringLiteral("optNINZU_1"));
+        QVERIFY(CountOption(&dialog, 3)->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(FocusedName(), QStringLiteral("optNINZU_2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(FocusedName(), QStringLiteral("optNINZU_0"));
+        QCOMPARE(EnabledRows(&dialog), QStringLiteral("12--"));
+        PlayCombo(&dialog, 1)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
     void focusAndTabOrder_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("visits");
