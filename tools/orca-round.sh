@@ -6,18 +6,18 @@
 #
 # A person (seat 1) against three computers, 並野凡太 played by 名人: the
 # player goes only by what Orca says: waits for its turn, throws (Return),
-# takes the dice Orca names as scoring (1 to 6), asks for the state once (I)
-# and for the last computer turn again (R), and stops once Orca has said a
-# subtotal of 500 or more (the stop button, pressed with the mouse where the
-# table has no stop key yet). It runs on an X server of its own with
+# takes the dice Orca names as scoring (1 to 6), asks for the state and the
+# hint once (I, H) and for the last computer turn again (R), and stops once
+# Orca has said a subtotal of 500 or more (the stop button, pressed with the
+# mouse where the table has no stop key yet). It runs on an X server of its own with
 # openbox, in a D-Bus session of its own with the accessibility bus, the
 # computers at their fastest pace, until a round has ended or the time is
-# up (300 seconds). Orca (Debian's orca) is installed when missing, where
+# up (900 seconds). Orca (Debian's orca) is installed when missing, where
 # the script may install packages.
 set -eu
 
 build="$(cd "${1:-build}" && pwd)"
-limit="${2:-300}"
+limit="${2:-900}"
 game="$build/app/koroda"
 [ -x "$game" ] || { echo "no game at $game: build it first" >&2; exit 1; }
 if ! command -v orca >/dev/null 2>&1; then
@@ -101,7 +101,7 @@ await() {
   done
   return 1
 }
-key() { xdotool key "$@"; sleep 0.8; }
+key() { xdotool key "$@"; sleep 0.5; }
 # The stop button, until the stop key of the table is there.
 stop() { xdotool mousemove --window "$win" 124 409 click 1; sleep 0.8; }
 
@@ -117,7 +117,7 @@ while [ "$(date +%s)" -lt "$end" ]; do
     await '^notification あなた: ' || break
     throw="$got"
     case "$throw" in *ポカ*) break ;; esac
-    $asked || { key i; asked=true; }
+    $asked || { key i; key h; asked=true; }
     case "$throw" in *ｵｰﾙ通し*) continue ;; esac
     for p in $(printf '%s\n' "$throw" | sed -n 's/.*点になるサイコロ: \(.*\)。.*/\1/p' | sed 's/番//g'); do
       key "$p"

@@ -293,6 +293,24 @@ void Commentary::RepeatComputerTurn() {
                                       : m_lastComputerTurn.join(QString()));
 }
 
+void Commentary::SpeakHint(const QWidget* table) {
+    auto shown = [table](const char* name) {
+        const auto* label = table->findChild<QLabel*>(QLatin1String(name));
+        return label && label->isVisible() ? label->text().trimmed() : QString();
+    };
+    QString line = shown("lblHINT");
+    if (line.isEmpty()) return;
+    line = Sentence(line);
+    const QString unit = shown("lblHINTTANI");
+    if (const QString on = shown("lblHINTFURU"); !on.isEmpty())
+        line += QStringLiteral("振り続けると ") + on + QStringLiteral("。");
+    if (const QString stop = shown("lblHINTYAME"); !stop.isEmpty())
+        line += QStringLiteral("やめて取ると ") + stop + QStringLiteral("。");
+    if (!unit.isEmpty()) line += QStringLiteral("数字は") + unit + QStringLiteral("。");
+    Flush();
+    Show(line);
+}
+
 void Commentary::RefusedTake(int slot) {
     const GameState& s = m_game.State();
     const int p = slot + 1;

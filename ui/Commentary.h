@@ -38,6 +38,8 @@ class Commentary : public QObject, public GameEvents {
     void SpeakState();
     // The last computer turn again, every line of it.
     void RepeatComputerTurn();
+    // The hint, as it stands on `table`.
+    void SpeakHint(const QWidget* table);
     // A die key that took nothing, and why.
     void RefusedTake(int slot);
     // A throw key while no throw is asked for, and why.

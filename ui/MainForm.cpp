@@ -697,6 +697,8 @@ void MAINFORM::PaceCommand(Pace pace) {
 
 void MAINFORM::HintCommand() {
     m_hint->Show();
+    // Heard as it is shown.
+    if (m_hint->Showing()) m_commentary->SpeakHint(m_client);
 }
 
 SaveResult MAINFORM::SaveSettingsFiles(bool* marksSaved) {

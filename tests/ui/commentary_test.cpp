@@ -194,6 +194,8 @@ void CommentaryTest::laterShownControlsReachTheBus() {
     Press(Qt::Key_Return);
     QVERIFY(Play([this] { return Window().game().AwaitingChoice() && !StepPending(); }));
     Press(Qt::Key_H);
+    QVERIFY2(Told().LastLine().startsWith(QStringLiteral("ヒント")), qPrintable(Told().LastLine()));
+    QVERIFY(Told().LastLine().contains(QStringLiteral("やめて取ると")));
     Window().ScoreHistoryCommand();
     auto heard = [this](const QString& start) {
         return QTest::qWaitFor(
