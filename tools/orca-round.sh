@@ -4,22 +4,27 @@
 #
 #   tools/orca-round.sh [build folder] [seconds]
 #
-# A person (seat 1) against three computers, 並野凡太 played by 名人: the
-# player goes only by what Orca says: waits for its turn, throws (Return),
-# takes the dice Orca names as scoring (1 to 6), asks for the state and the
-# hint once (I, H) and for the last computer turn again (R), and stops once
-# Orca has said a subtotal of 500 or more (the stop button, pressed with the
-# mouse where the table has no stop key yet). It runs on an X server of its own with
-# openbox, in a D-Bus session of its own with the accessibility bus, the
-# computers at their fastest pace, until a round has ended or the time is
-# up (900 seconds). Orca (Debian's orca) is installed when missing, where
-# the script may install packages.
+# A person (seat 1) against three computers, 並野凡太 played by 名人. The
+# players dialog is read field by field first. In the round the player goes
+# only by what the table tells, as Orca speaks it: waits for its turn,
+# throws (Return), takes the dice named as scoring (1 to 6), asks for the
+# state and the hint once (I, H) and for the last computer turn again (R),
+# and stops once a subtotal of 500 or more has been said (the stop button,
+# pressed with the mouse where the table has no stop key yet). The lines
+# are followed on the accessibility bus by the tests' listener (built with
+# the tests), since Orca writes its log some seconds late. It runs on an X
+# server of its own with openbox, in a D-Bus session of its own with the
+# accessibility bus, the computers at their fastest pace, until a round has
+# ended or the time is up (900 seconds). Orca (Debian's orca) is installed
+# when missing, where the script may install packages.
 set -eu
 
 build="$(cd "${1:-build}" && pwd)"
 limit="${2:-900}"
 game="$build/app/koroda"
+listener="$build/tests/support/atspi_listener"
 [ -x "$game" ] || { echo "no game at $game: build it first" >&2; exit 1; }
+[ -x "$listener" ] || { echo "no $listener: build the tests first" >&2; exit 1; }
 if ! command -v orca >/dev/null 2>&1; then
   if [ "$(id -u)" = 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends orca >/dev/null
@@ -35,6 +40,7 @@ done
 work="$(mktemp -d)"
 export KORODA_ORCA_WORK="$work"
 export KORODA_ORCA_GAME="$game"
+export KORODA_ORCA_LISTENER="$listener"
 export KORODA_ORCA_LIMIT="$limit"
 mkdir -p "$work/play" "$work/config/koroda" "$work/data" "$work/orca"
 
@@ -63,10 +69,17 @@ set -u
 work="$KORODA_ORCA_WORK"
 log="$work/orca.log"
 export LC_ALL=C.UTF-8
+# What the player did, for when a round goes wrong.
+exec 2>"$work/trace"
+set -x
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 HOME="$work/orca" orca --replace --debug-file="$log" >"$work/orca.out" 2>&1 &
 orca=$!
+# Orca writes its log in blocks, some seconds late: the player follows the
+# same lines as they come on the accessibility bus, as the tests do.
+"$KORODA_ORCA_LISTENER" >"$work/heard" 2>/dev/null &
+listening=$!
 sleep 6
 cd "$work/play"
 "$KORODA_ORCA_GAME" >"$work/game.out" 2>&1 &
@@ -75,16 +88,18 @@ sleep 5
 win="$(xdotool search --name 'Koroda Dice for Windows95' | head -n 1)"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 
-# What Orca has said so far, one utterance a line; the player goes only by it.
-said() { grep -a "SPEECH OUTPUT: '" "$log" | sed "s/.*SPEECH OUTPUT: '//; s/' *{'established.*\$//; s/'\$//"; }
+# What the table has told so far, one line each, as Orca says it.
+said() { grep -a '^notification	' "$work/heard" | sed 's/^notification	/notification /'; }
 heard=0
 got=""
-# Waits until Orca says a line matching the pattern after the last one acted
+boxes=0
+# Waits (up to five minutes: 名人 may think long in the last cycle) until the
+# table tells a line matching the pattern after the last one acted
 # on, and keeps it in $got (a function, not a subshell, so that what has been
 # heard is remembered); a computer that goes out shows a message box, which
 # Return closes, as a player would once Orca has read it.
 await() {
-  limit=$(( $(date +%s) + 60 ))
+  limit=$(( $(date +%s) + 300 ))
   while [ "$(date +%s)" -lt "$limit" ]; do
     new="$(said | tail -n +$((heard + 1)))"
     line="$(printf '%s\n' "$new" | grep -n -E "$1" | head -n 1)"
@@ -93,8 +108,9 @@ await() {
       got="${line#*:}"
       return 0
     fi
-    if printf '%s\n' "$new" | grep -q -E '^[^n].*が上がりです。$'; then
-      heard=$((heard + $(printf '%s\n' "$new" | wc -l)))
+    if [ "$(grep -c '^showing	alert[^	]*	Congratulation!' "$work/heard")" -gt "$boxes" ]; then
+      boxes=$((boxes + 1))
+      sleep 1
       xdotool key Return
     fi
     sleep 0.3
@@ -105,11 +121,18 @@ key() { xdotool key "$@"; sleep 0.5; }
 # The stop button, until the stop key of the table is there.
 stop() { xdotool mousemove --window "$win" 124 409 click 1; sleep 0.8; }
 
+# The players dialog first, read field by field, and left as it was.
+key alt+g
+key n
+sleep 1
+for _ in 1 2 3 4 5 6 7 8 9 10 11 12; do key Tab; done
+key Escape
+sleep 1
 key ctrl+s
 asked=false
 end=$(( $(date +%s) + KORODA_ORCA_LIMIT ))
 while [ "$(date +%s)" -lt "$end" ]; do
-  await 'あなたの番です|回戦　終了' || break
+  await '^notification (あなたの番です|.*第[0-9]+回戦　終了)' || break
   case "$got" in *回戦　終了*) break ;; esac
   key r
   while [ "$(date +%s)" -lt "$end" ]; do
@@ -127,20 +150,23 @@ while [ "$(date +%s)" -lt "$end" ]; do
       sed 's/.*取り点 \([0-9]*\)点.*/\1/')"
     if [ "${subtotal:-0}" -ge 500 ]; then
       stop
-      case "$(said | tail -n 3)" in *が上がりです*) key Return ;; esac
       break
     fi
   done
 done
-# No at the continue prompt, then the score history's button.
-case "$got" in *回戦　終了*) ;; *) await '回戦　終了' || true ;; esac
+# No at the continue prompt, then the score history's button; then the last
+# computer turn and the state once more, as the game has ended.
+case "$got" in *回戦　終了*) ;; *) await '^notification .*第[0-9]+回戦　終了' || true ;; esac
 sleep 2
 key n
 sleep 2
 key Return
 sleep 2
+key r
+key i
+sleep 2
 kill "$game" 2>/dev/null
-kill "$orca" 2>/dev/null
+kill "$orca" "$listening" 2>/dev/null
 wait "$game" 2>/dev/null
 wait "$orca" 2>/dev/null
 openbox --exit

@@ -148,6 +148,7 @@ QString Commentary::ScoringPositions() const {
 // --- what happens at the table ---
 
 void Commentary::RoundStarted() {
+    m_playing = true;
     m_thrownFaces.fill(0);
     Say(QStringLiteral("第%1回戦です。").arg(Number(m_game.State().RoundNo)));
 }
@@ -251,6 +252,7 @@ void Commentary::RoundSettled() {
 }
 
 void Commentary::PlayStopped() {
+    m_playing = false;
     m_pending.clear();
     m_computerTurn.clear();
     m_thrownFaces.fill(0);
@@ -264,6 +266,16 @@ void Commentary::SpeakState() {
     const int seat = s.CurrentPlayer;
     if (s.RoundNo == 0 || seat < 1 || seat > kSeats) {
         Show(QStringLiteral("ゲームは始まっていません。"));
+        return;
+    }
+    if (!m_playing) {
+        QString totals =
+            QStringLiteral("ゲームは終わりました。第%1回戦まで。").arg(Number(s.RoundNo));
+        for (int i = 1; i <= m_settings.PlayerCount && i <= kSeats; ++i) {
+            totals += Name(i) + QStringLiteral(": 総得点 ") +
+                      Number(s.GameTotal[static_cast<std::size_t>(i)]) + QStringLiteral("点。");
+        }
+        Show(totals);
         return;
     }
     QString line = QStringLiteral("第%1回戦。").arg(Number(s.RoundNo)) + Name(seat) +

@@ -88,6 +88,8 @@ class Commentary : public QObject, public GameEvents {
     // The lines of the computer turn going on, and of the last one ended.
     QStringList m_computerTurn;
     QStringList m_lastComputerTurn;
+    // A round is being played (until the game stops).
+    bool m_playing = false;
     // The turn has not thrown yet: its first prompt is the turn's own.
     bool m_freshTurn = false;
     // How many dice were in the tray before the last take.

@@ -123,6 +123,7 @@ class CommentaryTest : public QObject, public TableFixture {
         Window().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Window()));
         Press(Qt::Key_R);
+        Press(Qt::Key_I);
     }
 
     std::unique_ptr<QProcess> m_listener;
@@ -153,6 +154,7 @@ void CommentaryTest::aRoundByKeysIsToldLineByLine() {
         "並野凡太 -26000点、総得点 -26000点。",
         "並野凡太の番です。並野凡太: ２ ２ ３ ３ ４ ６。ポカです！　 0点。"
         "並野凡太はポカで終わりです。",
+        "ゲームは終わりました。第1回戦まで。あなた: 総得点 26000点。並野凡太: 総得点 -26000点。",
     };
     QCOMPARE(Told().Shown(), expected);
     // The notification shows nothing: a pixel, in no colour, taking no focus.
