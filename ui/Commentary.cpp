@@ -65,20 +65,23 @@ Commentary::Commentary(const Game& game, const Settings& settings, const Board& 
     }();
     (void)installed;
 
-    m_notice = new QFrame;
-    m_notice->setProperty(kNotificationMark, true);
-    m_notice->setObjectName(QStringLiteral("commentary"));
-    m_notice->setParent(table);
-    m_notice->setFocusPolicy(Qt::NoFocus);
-    m_notice->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // A pixel in the table's corner, drawn in no colour: nothing of it shows.
-    m_notice->setGeometry(0, 0, 1, 1);
-    m_line = new QLabel(m_notice);
-    m_line->setGeometry(0, 0, 1, 1);
-    QPalette clear = m_line->palette();
-    clear.setColor(QPalette::WindowText, Qt::transparent);
-    m_line->setPalette(clear);
-    m_notice->hide();
+    for (std::size_t k = 0; k < m_notices.size(); ++k) {
+        Notice& notice = m_notices[k];
+        notice.frame = new QFrame;
+        notice.frame->setProperty(kNotificationMark, true);
+        notice.frame->setObjectName(QStringLiteral("commentary_%1").arg(k));
+        notice.frame->setParent(table);
+        notice.frame->setFocusPolicy(Qt::NoFocus);
+        notice.frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // A pixel in the table's corner, drawn in no colour: nothing of it shows.
+        notice.frame->setGeometry(0, 0, 1, 1);
+        notice.line = new QLabel(notice.frame);
+        notice.line->setGeometry(0, 0, 1, 1);
+        QPalette clear = notice.line->palette();
+        clear.setColor(QPalette::WindowText, Qt::transparent);
+        notice.line->setPalette(clear);
+        notice.frame->hide();
+    }
 }
 
 QString Commentary::Name(int seat) const {
@@ -118,9 +121,11 @@ void Commentary::Flush() {
 
 void Commentary::Show(const QString& line) {
     // Shown again, it is heard again, also when the line is the same.
-    m_notice->hide();
-    m_line->setText(line);
-    m_notice->show();
+    Notice& notice = m_notices[m_nextNotice];
+    m_nextNotice = (m_nextNotice + 1) % m_notices.size();
+    notice.frame->hide();
+    notice.line->setText(line);
+    notice.frame->show();
     m_shown << line;
     emit spoken(line);
 }

@@ -4,8 +4,8 @@
 // bank, a computer's move, whose turn it is, the round's end), in the
 // game's own words. Qt offers no announcement to a screen reader on this
 // platform, and a changed name of a label is not spoken; what is spoken is a
-// notification shown anew. So the lines go to one hidden notification of a
-// pixel, hidden, given its line and shown again.
+// notification shown anew. So the lines go to hidden notifications of a
+// pixel, each hidden, given its line and shown again.
 //
 // Whatever one step of play tells goes out as one line: each line a screen
 // reader hears cuts off the one before, so a throw and the turn it ends, or
@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 #include "Board.h"
 #include "Game.h"
@@ -80,8 +81,16 @@ class Commentary : public QObject, public GameEvents {
     const Game& m_game;
     const Settings& m_settings;
     const Board& m_board;
-    QFrame* m_notice = nullptr;
-    QLabel* m_line = nullptr;
+    // The lines take turns among a few notifications: a screen reader reads
+    // a notification's line when it comes to its event, which may be after
+    // the next line has been shown, so each line keeps an object of its own
+    // until the reader has caught up.
+    struct Notice {
+        QFrame* frame = nullptr;
+        QLabel* line = nullptr;
+    };
+    std::array<Notice, 4> m_notices{};
+    std::size_t m_nextNotice = 0;
     QStringList m_pending;
     bool m_flushQueued = false;
     QStringList m_shown;

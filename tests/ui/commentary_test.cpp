@@ -40,6 +40,7 @@ class CommentaryTest : public QObject, public TableFixture {
 
     void aRoundByKeysIsToldLineByLine();
     void aScreenReaderHearsEveryLineAndNoStrayFocus();
+    void linesCloseTogetherAreHeardEachAsItWas();
     void laterShownControlsReachTheBus();
 
   private:
@@ -157,11 +158,13 @@ void CommentaryTest::aRoundByKeysIsToldLineByLine() {
         "ゲームは終わりました。第1回戦まで。あなた: 総得点 26000点。並野凡太: 総得点 -26000点。",
     };
     QCOMPARE(Told().Shown(), expected);
-    // The notification shows nothing: a pixel, in no colour, taking no focus.
-    auto* notice = Find<QWidget>("commentary");
-    QCOMPARE(notice->size(), QSize(1, 1));
-    QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(QAccessible::queryAccessibleInterface(notice)->role(), QAccessible::Notification);
+    // The notifications show nothing: a pixel each, in no colour, taking no focus.
+    for (int k = 0; k < 4; ++k) {
+        auto* notice = Find<QWidget>(QStringLiteral("commentary_%1").arg(k));
+        QCOMPARE(notice->size(), QSize(1, 1));
+        QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(QAccessible::queryAccessibleInterface(notice)->role(), QAccessible::Notification);
+    }
 }
 
 void CommentaryTest::aScreenReaderHearsEveryLineAndNoStrayFocus() {
@@ -175,6 +178,22 @@ void CommentaryTest::aScreenReaderHearsEveryLineAndNoStrayFocus() {
     for (const QString& event : m_events) {
         QVERIFY2(!event.startsWith(QLatin1String("focused\tlist item")), qPrintable(event));
     }
+}
+
+void CommentaryTest::linesCloseTogetherAreHeardEachAsItWas() {
+    // A screen reader reads a line when it comes to its event, which may be
+    // after the next line is shown: two lines before the bus is served must
+    // still be heard each as it was.
+    if (!Listen()) QSKIP("no accessibility bus (at-spi2-core) to listen on");
+    Seats({0, 1});
+    Press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(Play([this] { return Find<QPushButton>("cmdSAIFURU")->isEnabled(); }));
+    QWidget* table = QApplication::focusWidget();
+    QTest::keyClick(table, Qt::Key_I);
+    QTest::keyClick(table, Qt::Key_4);
+    QVERIFY(Heard());
+    QCOMPARE(Notifications(), Told().Shown());
+    QCOMPARE(Told().LastLine(), QStringLiteral("サイコロを振って下さい。"));
 }
 
 void CommentaryTest::laterShownControlsReachTheBus() {
