@@ -181,6 +181,18 @@ DISPLAY=":$(cat "$work/display")"
 export DISPLAY
 openbox --sm-disable --startup "dbus-run-session -- $work/session" >"$work/openbox.log" 2>&1 || true
 
-# What Orca spoke, in order.
-grep -a "SPEECH OUTPUT: '" "$work/orca.log" |
-  sed "s/.*SPEECH OUTPUT: '//; s/' *{'established.*\$//; s/'\$//" | grep -v '^$'
+# What Orca spoke, in order, an utterance a line (one of several lines, as a
+# message box's text, joined by blanks).
+awk -v q="'" '
+  {
+    at = index($0, "SPEECH OUTPUT: " q)
+    if (!open && at) { said = substr($0, at + 16); open = 1 }
+    else if (open) { line = $0; sub(/^ +/, "", line); said = said " " line }
+    else next
+    if (said ~ (q "( *[{]" q "established.*)?$")) {
+      sub(q " *[{]" q "established.*$", "", said)
+      sub(q "$", "", said)
+      if (said !~ /^ *$/) print said
+      open = 0
+    }
+  }' "$work/orca.log"
