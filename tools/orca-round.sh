@@ -5,7 +5,7 @@
 #   tools/orca-round.sh [build folder] [seconds]
 #
 # A person (seat 1) against three computers, 並野凡太 played by 名人. The
-# players dialog is read field by field first. In the round the player goes
+# players and cheat dialogs are read field by field first. In the round the player goes
 # only by what the table tells, as Orca speaks it: waits for its turn,
 # throws (Return), takes the dice named as scoring (1 to 6), asks for the
 # state and the hint once (I, H) and for the last computer turn again (R),
@@ -127,6 +127,13 @@ key n
 sleep 1
 for _ in 1 2 3 4 5 6 7 8 9 10 11 12; do key Tab; done
 key Escape
+sleep 1
+# The cheat dialog the same way, from OK round to OK, which confirms it.
+key alt+o
+key i
+sleep 1
+for _ in 1 2 3 4 5 6; do key Tab; done
+key Return
 sleep 1
 key ctrl+s
 asked=false

@@ -8,6 +8,7 @@
 #include "CentreOnScreen.h"
 #include "Controls.h"
 #include "Fonts.h"
+#include "SpokenName.h"
 #include "Twips.h"
 
 namespace koroda {
@@ -101,9 +102,9 @@ void IKASAMFM::Load() {
         m_lblNAME[i]->SetText(QString::fromStdString(m_settings.PlayerName[i + 1]));
         // Heard by whose it is, not only by its value.
         const QString name = m_lblNAME[i]->text().trimmed();
-        m_cmbIKASAMA[i]->setAccessibleName(
-            (name.isEmpty() ? QStringLiteral("プレーヤー%1").arg(i + 1) : name) +
-            QStringLiteral("のイカサマの度合い"));
+        controls::SetSpokenName(
+            m_cmbIKASAMA[i], (name.isEmpty() ? QStringLiteral("プレーヤー%1").arg(i + 1) : name) +
+                                 QStringLiteral("のイカサマの度合い"));
         const int level = m_settings.CheatLevel[i + 1];
         m_cmbIKASAMA[i]->setCurrentIndex(level >= 1 && level <= 4 ? level : 0);
     }

@@ -12,6 +12,7 @@
 #include "Controls.h"
 #include "Fonts.h"
 #include "KeepableName.h"
+#include "SpokenName.h"
 #include "Twips.h"
 
 namespace koroda {
@@ -40,7 +41,7 @@ constexpr int kMeijinChoice = 4;
 // A screen reader hears each box by its row and meaning, not by its value.
 void NameRow(QLineEdit* name, QComboBox* kind, const QString& heading) {
     name->setAccessibleName(heading + QStringLiteral("の名前"));
-    kind->setAccessibleName(heading + QStringLiteral("の種類"));
+    controls::SetSpokenName(kind, heading + QStringLiteral("の種類"));
 }
 
 // Any other text than the list's plays by hand.

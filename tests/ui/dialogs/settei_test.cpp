@@ -3,6 +3,7 @@
 
 #include "Settei.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -315,7 +316,13 @@ class SetteiTest : public QObject {
         for (int row = 1; row <= 4; ++row) {
             QCOMPARE(NameBox(&dialog, row)->accessibleName(),
                      QString::fromUtf8(rows[row - 1]) + "の名前");
-            QCOMPARE(PlayCombo(&dialog, row)->accessibleName(),
+            // On Linux a combo box is named by its value; a screen reader
+            // finds the meaning through the label it is the buddy of.
+            QAccessibleInterface* combo =
+                QAccessible::queryAccessibleInterface(PlayCombo(&dialog, row));
+            const auto labels = combo->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels[0].first->text(QAccessible::Name),
                      QString::fromUtf8(rows[row - 1]) + "の種類");
         }
         CountOption(&dialog, 2)->setFocus();
