@@ -26,6 +26,16 @@ namespace koroda {
 class Random;
 class SeatPolicy;
 
+// Why a die is not taken.
+enum class TakeRefusal {
+    None,        // it is taken
+    NotAsked,    // nobody is choosing dice now: no game, a throw awaited, a computer's turn
+    Taken,       // already in the tray
+    NoDie,       // no die was thrown at that position
+    AllThrough,  // every die scored: the throw is forced
+    NotScoring,  // the die scores nothing
+};
+
 class Game {
   public:
     // A game on a board that shows it and runs the steps it is asked to.
@@ -46,6 +56,8 @@ class Game {
     void ClickThrow();        // cmdSAIFURU
     void ClickStop();         // cmdYAMETORI
     void ClickDie(int slot);  // picSAI(slot), slot 0..5
+    // Why a click on picSAI(slot) would be ignored now, or None if it takes.
+    TakeRefusal WhyNotTake(int slot) const;
 
     // Listeners are told what happens at the table; each must outlive the
     // game or be removed first.

@@ -28,14 +28,23 @@ void Game::AddTakenPoints(int points) {
     ShowSubtotal();
 }
 
-void Game::ClickDie(int slot) {
-    if (!AwaitingChoice() || slot < 0 || slot > 5) return;
-    GameState& s = state_;
+TakeRefusal Game::WhyNotTake(int slot) const {
+    if (!AwaitingChoice() || slot < 0 || slot > 5) return TakeRefusal::NotAsked;
+    const GameState& s = state_;
     const int p = slot + 1;
     const bool empty = shows_ ? board_.IsDieSlotEmpty(slot) : (emptySlots_ >> slot) & 1;
-    if (empty || s.AllThrough == kTrue || s.DieScorable[p] == kFalse || p > s.DiceToRoll) {
-        return;
-    }
+    // Tested in this order, as the rules test them.
+    if (empty) return p > s.DiceToRoll ? TakeRefusal::NoDie : TakeRefusal::Taken;
+    if (s.AllThrough == kTrue) return TakeRefusal::AllThrough;
+    if (s.DieScorable[p] == kFalse) return TakeRefusal::NotScoring;
+    if (p > s.DiceToRoll) return TakeRefusal::NoDie;
+    return TakeRefusal::None;
+}
+
+void Game::ClickDie(int slot) {
+    if (WhyNotTake(slot) != TakeRefusal::None) return;
+    GameState& s = state_;
+    const int p = slot + 1;
 
     ShowText(Text::lblMESSAGE3, "");
     SetEnabled(Button::cmdSAIFURU, true);

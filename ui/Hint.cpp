@@ -9,6 +9,7 @@
 #include "Controls.h"
 #include "ExpertPolicy.h"
 #include "Fonts.h"
+#include "ScreenReaderShow.h"
 #include "Twips.h"
 
 namespace koroda {
@@ -158,11 +159,11 @@ void Hint::Show() {
     Say(m_lblHINTRIYUU, QStringLiteral("ヒント：やめて取れない理由"),
         QStringLiteral("最初に取るには500点以上が必要"));
     PlaceBelowTheTexts();
-    m_lblHINT->show();
-    m_lblHINTTANI->show();
-    m_lblHINTFURU->setVisible(on != nullptr);
-    m_lblHINTYAME->show();
-    m_lblHINTRIYUU->setVisible(stop == nullptr);
+    controls::SetVisibleForScreenReaders(m_lblHINT, true);
+    controls::SetVisibleForScreenReaders(m_lblHINTTANI, true);
+    controls::SetVisibleForScreenReaders(m_lblHINTFURU, on != nullptr);
+    controls::SetVisibleForScreenReaders(m_lblHINTYAME, true);
+    controls::SetVisibleForScreenReaders(m_lblHINTRIYUU, stop == nullptr);
     if (!best.stop) {
         const DiceTake take = TakeOf(s.DieValue, s.DiceToRoll, best.take, DiceOnTable());
         std::uint8_t positions = 0;

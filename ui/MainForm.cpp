@@ -12,6 +12,7 @@
 
 #include "About.h"
 #include "CentreOnScreen.h"
+#include "Commentary.h"
 #include "Controls.h"
 #include "FirstPaint.h"
 #include "Game.h"
@@ -85,6 +86,16 @@ MAINFORM::MAINFORM(TableView& table, Game& game, Settings& settings, SoundPlayer
     // texts are the table's.
     m_hint = new Hint(m_game, m_settings, m_table, m_meijin, &m_table, this);
     m_game.AddListener(m_hint);
+    // What the table shows, told to a screen reader as it happens; its
+    // notifications sit on the table, out of sight.
+    m_commentary = new Commentary(m_game, m_settings, m_table, &m_table, this);
+    m_game.AddListener(m_commentary);
+    connect(&m_table, &TableView::throwRefused, m_commentary, &Commentary::RefusedThrow);
+    connect(&m_table, &TableView::dieKeyPressed, this, [this](int slot) {
+        // The same guards as a click; a screen reader is told why not.
+        if (m_game.WhyNotTake(slot) != TakeRefusal::None) m_commentary->RefusedTake(slot);
+        m_game.ClickDie(slot);
+    });
     BuildMenus();
 
     // The client area keeps its size; a larger window only shows more table.
@@ -109,6 +120,7 @@ MAINFORM::~MAINFORM() {
     m_statistics.StopFollowing();
     if (m_sakusen) m_game.RemoveListener(m_sakusen);
     m_game.RemoveListener(m_hint);
+    m_game.RemoveListener(m_commentary);
     // Qt would delete the table with the window's children.
     takeCentralWidget();
 }
@@ -126,6 +138,11 @@ void MAINFORM::BuildMenus() {
     // look the rules give it.
     auto* end = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     connect(end, &QShortcut::activated, this, &QWidget::close);
+    // I tells the whole state of the table, R the last computer turn again.
+    auto* state = new QShortcut(QKeySequence(Qt::Key_I), this);
+    connect(state, &QShortcut::activated, m_commentary, &Commentary::SpeakState);
+    auto* repeat = new QShortcut(QKeySequence(Qt::Key_R), this);
+    connect(repeat, &QShortcut::activated, m_commentary, &Commentary::RepeatComputerTurn);
     // Esc closes the strategy board while it is open; it does nothing else
     // on the table, and a hint on show stays.
     m_closeBoard = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -378,6 +395,8 @@ void MAINFORM::TellPreferencesFault() {
 
 void MAINFORM::HintCommand() {
     m_hint->Show();
+    // Heard as it is shown.
+    if (m_hint->Showing()) m_commentary->SpeakHint(&m_table);
 }
 
 SaveResult MAINFORM::SaveSettingsFiles() {

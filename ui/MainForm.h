@@ -18,6 +18,7 @@ class QShortcut;
 
 namespace koroda {
 
+class Commentary;
 class Game;
 class HelpViewer;
 class Hint;
@@ -46,17 +47,16 @@ class MAINFORM : public QMainWindow {
     SAKUSEN* strategyBoard() { return m_sakusen; }
     bool StrategyBoardOpen() const;
     Hint* hint() { return m_hint; }
+    Commentary* commentary() { return m_commentary; }
     // Which seats 名人 plays.
     const MeijinMarks& MeijinSeats() const;
-    // KORODA.INI and the seats 名人 plays, as the end writes them, while the
-    // game goes on (a session manager's request): preferences another game's
-    // save holds a moment are tried again from the event loop, never waited for.
+    // KORODA.INI and the 名人 seats, as the end writes them, during play (a
+    // session manager's request); preferences held by another game are retried.
     SaveResult SaveSettingsFiles();
     // The client area's size in pixels: 9345 x 6465 twips.
     static QSize ClientSize();
 
   public slots:
-    // The menu commands.
     void StartGameCommand();
     void PlayersCommand();
     void ScoreHistoryCommand();
@@ -110,6 +110,7 @@ class MAINFORM : public QMainWindow {
     QAction* m_mnuSAKUSEN = nullptr;
     QAction* m_mnuHINT = nullptr;
     Hint* m_hint = nullptr;
+    Commentary* m_commentary = nullptr;
     SAKUSEN* m_sakusen = nullptr;
     QShortcut* m_closeBoard = nullptr;
     bool m_openBoardAtStart = false;

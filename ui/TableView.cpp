@@ -13,9 +13,11 @@
 
 #include "Controls.h"
 #include "Fonts.h"
+#include "HistoryList.h"
 #include "Pictures.h"
 #include "SOTEN.h"
 #include "ScoreHistoryFeed.h"
+#include "ScreenReaderShow.h"
 #include "Settings.h"
 #include "SoundPlayer.h"
 #include "StepTimer.h"
@@ -224,7 +226,7 @@ void TableView::BuildControls() {
         Paint(name, QPalette::Text, Qt::black);
         m_text[i] = name;
 
-        auto* list = new QListWidget(c);
+        auto* list = new controls::HistoryList(c);
         list->setObjectName(Indexed("lstTOKTEN", i));
         list->setGeometry(TwipsRect(left, lower ? 3840 : 960, 1455, 1860));
         // Six entries in view whatever the font, as the rules' font shows.
@@ -240,11 +242,11 @@ void TableView::BuildControls() {
 
     NameForScreenReaders();
 
-    // Enter presses the focused button, or else "サイ振る" when it is enabled.
-    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
-        auto* enter = new QShortcut(QKeySequence(key), this);
-        connect(enter, &QShortcut::activated, this, &TableView::PressEnter);
-    }
+    // Return presses the focused button, or else "サイ振る" when it is
+    // enabled. The keypad's Enter is left to the screen reader, whose "where
+    // am I" it is.
+    auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), this);
+    connect(enter, &QShortcut::activated, this, &TableView::PressEnter);
     // S stops and banks whenever "やめて取る" may be pressed: stopping needs
     // neither the mouse nor Tab.
     auto* stop = new QShortcut(QKeySequence(Qt::Key_S), this);
@@ -355,9 +357,10 @@ bool TableView::IsDieSlotEmpty(int slot) const {
 
 void TableView::ShowSeat(int seat, bool visible) {
     if (seat < 1 || seat > kSeats) return;
-    m_text[seat - 1]->setVisible(visible);
-    m_lstTOKTEN[seat - 1]->setVisible(visible);
-    m_lblSOUKEI[seat - 1]->setVisible(visible);
+    for (QWidget* control : std::initializer_list<QWidget*>{m_text[seat - 1], m_lstTOKTEN[seat - 1],
+                                                            m_lblSOUKEI[seat - 1]}) {
+        controls::SetVisibleForScreenReaders(control, visible);
+    }
 }
 
 void TableView::ClearList(List list, int seat) {
@@ -420,13 +423,17 @@ void TableView::PressEnter() {
         focused->click();
         return;
     }
-    if (m_cmdSAIFURU->isEnabled()) m_cmdSAIFURU->click();
+    if (m_cmdSAIFURU->isEnabled()) {
+        m_cmdSAIFURU->click();
+    } else {
+        emit throwRefused();
+    }
 }
 
 void TableView::TakeDieByKey(int slot) {
     // The same guards as a click: the engine ignores it unless a person is
-    // choosing dice.
-    emit dieClicked(slot);
+    // choosing dice; whoever listens may say why not.
+    emit dieKeyPressed(slot);
 }
 
 }  // namespace koroda

@@ -58,6 +58,11 @@ class TableView : public QWidget, public Board {
     void dieClicked(int slot);
     void throwClicked();
     void stopClicked();
+    // A die key (1 to 6) was pressed: taken as a click, and a screen reader
+    // may be told why it took nothing.
+    void dieKeyPressed(int slot);
+    // Return came while no throw may be made.
+    void throwRefused();
 
   private:
     void BuildControls();

@@ -256,6 +256,9 @@ void TextsTest::helpTellsTheKeysAsTheyWork() {
              qPrintable(rows["Enter"]));
     QVERIFY(rows["1～6"].contains(QStringLiteral("サイコロを取ります")));
     QVERIFY(rows["S"].contains(QStringLiteral("「やめて取る」")));
+    QVERIFY(rows["Enter"].contains(QStringLiteral("テンキーの Enter")));
+    QVERIFY(rows["I"].contains(QStringLiteral("ゲーム盤のようす")));
+    QVERIFY(rows["R"].contains(QStringLiteral("最後のコンピュータの番")));
 }
 
 QTEST_MAIN(TextsTest)

@@ -9,6 +9,7 @@
 #include "Contrast.h"
 #include "Controls.h"
 #include "Fonts.h"
+#include "SpokenName.h"
 #include "Twips.h"
 
 namespace koroda {
@@ -102,6 +103,11 @@ void IKASAMFM::Load() {
     // All four seats, whatever PlayerCount is.
     for (int i = 0; i < 4; ++i) {
         m_lblNAME[i]->SetText(QString::fromStdString(m_settings.PlayerName[i + 1]));
+        // Heard by whose it is, not only by its value.
+        const QString name = m_lblNAME[i]->text().trimmed();
+        controls::SetSpokenName(
+            m_cmbIKASAMA[i], (name.isEmpty() ? QStringLiteral("プレーヤー%1").arg(i + 1) : name) +
+                                 QStringLiteral("のイカサマの度合い"));
         const int level = m_settings.CheatLevel[i + 1];
         m_cmbIKASAMA[i]->setCurrentIndex(level >= 1 && level <= 4 ? level : 0);
     }

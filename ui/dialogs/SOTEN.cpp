@@ -10,6 +10,8 @@
 #include "Contrast.h"
 #include "Controls.h"
 #include "Fonts.h"
+#include "HistoryList.h"
+#include "ScreenReaderShow.h"
 #include "Twips.h"
 
 namespace koroda {
@@ -44,11 +46,12 @@ SOTEN::SOTEN(QWidget* parent) : QDialog(parent, controls::kNoCloseBoxFrame) {
                        gothic, QStringLiteral("名前"));
     }
 
-    m_List1 =
-        Place<QListWidget>(this, QStringLiteral("List1"), TwipsRect(360, 960, 6855, 2940), mincho);
+    m_List1 = Place<controls::HistoryList>(this, QStringLiteral("List1"),
+                                           TwipsRect(360, 960, 6855, 2940), mincho);
     m_List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_List1->setTextElideMode(Qt::ElideNone);
     m_List1->setUniformItemSizes(true);
+    m_List1->setAccessibleName(QStringLiteral("各回戦の得点"));
 
     // An item's text starts inside the list's frame, after the margin the
     // style leaves around item text. The labels of the totals line stand that
@@ -87,6 +90,8 @@ void SOTEN::ClearRoundLines() {
 void SOTEN::AppendRoundLine(const QString& line) {
     EnsureLoaded();
     m_List1->addItem(line);
+    // Heard by the seats' names, which the columns of the line stand under.
+    m_List1->item(m_List1->count() - 1)->setData(Qt::AccessibleTextRole, SpokenRoundLine(line));
     m_List1->setCurrentRow(m_List1->count() - 1);
     // Scrolling lays out every line of the list, which grows with the game;
     // a hidden window is scrolled once, when it is next shown.
@@ -106,10 +111,37 @@ void SOTEN::SetColumnHead(int index, const QString& head) {
 void SOTEN::SetTotals(const QString& line) {
     EnsureLoaded();
     m_lblSOTEN->SetText(line);
+    m_lblSOTEN->setAccessibleName(QStringLiteral("総得点: ") + WithSeatNames(line));
+}
+
+QString SOTEN::WithSeatNames(const QString& cells) const {
+    const QStringList points = cells.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList spoken;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QString name = i < static_cast<qsizetype>(m_lblNAME.size())
+                                 ? m_lblNAME[i]->text().trimmed()
+                                 : QString();
+        spoken << (name.isEmpty() ? points[i] : name + QLatin1Char(' ') + points[i]);
+    }
+    return spoken.join(QStringLiteral("、"));
+}
+
+QString SOTEN::SpokenRoundLine(const QString& line) const {
+    // "第 1回戦" and the points cells after it.
+    const qsizetype end = line.indexOf(QStringLiteral("回戦"));
+    if (end < 0) return line;
+    const qsizetype cells = end + 2;
+    return line.left(cells).remove(QLatin1Char(' ')) + QStringLiteral(": ") +
+           WithSeatNames(line.mid(cells));
 }
 
 void SOTEN::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Written while the window was hidden, which a screen reader may have seen.
+    for (QWidget* part : std::initializer_list<QWidget*>{m_lblNAME[0], m_lblNAME[1], m_lblNAME[2],
+                                                         m_lblNAME[3], m_List1, m_lblSOTEN}) {
+        controls::TellScreenReadersAfresh(part);
+    }
     if (m_scrollPending && m_List1->currentItem() != nullptr) {
         m_List1->scrollToItem(m_List1->currentItem());
     }

@@ -44,6 +44,10 @@ class SOTEN : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // A line of points cells as a screen reader hears it: each seat's name
+    // before its points.
+    QString WithSeatNames(const QString& cells) const;
+    QString SpokenRoundLine(const QString& line) const;
     // The window loads (and centres) when it is first written or shown.
     void EnsureLoaded();
 

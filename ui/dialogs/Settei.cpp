@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "ArrowKeys.h"
 #include "CentreOnScreen.h"
 #include "Controls.h"
 #include "Fonts.h"
 #include "KeepableName.h"
+#include "SpokenName.h"
 #include "Twips.h"
 
 namespace koroda {
@@ -35,6 +37,12 @@ constexpr std::array<PlayChoice, 5> kPlayChoices{{
     {"AUTO-名人", AutoNormal, true},
 }};
 constexpr int kMeijinChoice = 4;
+
+// A screen reader hears each box by its row and meaning, not by its value.
+void NameRow(QLineEdit* name, QComboBox* kind, const QString& heading) {
+    name->setAccessibleName(heading + QStringLiteral("の名前"));
+    controls::SetSpokenName(kind, heading + QStringLiteral("の種類"));
+}
 
 // Any other text than the list's plays by hand.
 PlayChoice PlayChoiceOfText(const QString& text) {
@@ -86,6 +94,8 @@ void Settei::BuildControls() {
         });
     }
 
+    controls::ArrowsMoveAmong({m_optNINZU[0], m_optNINZU[1], m_optNINZU[2]});
+
     PlaceLabel(this, QStringLiteral("Label5"), TwipsRect(1680, 1560, 615, 255), font,
                QStringLiteral("名前"));
     PlaceLabel(this, QStringLiteral("Label7"), TwipsRect(3480, 1560, 735, 255), font,
@@ -104,6 +114,7 @@ void Settei::BuildControls() {
         // list, and no completion turns a partial word into a play kind.
         m_cmbPLAY[i]->setInsertPolicy(QComboBox::NoInsert);
         m_cmbPLAY[i]->setCompleter(nullptr);
+        NameRow(m_txtNAM[i], m_cmbPLAY[i], QString::fromUtf8(kHeadings[i]));
     }
 
     m_Command1 =

@@ -3,6 +3,7 @@
 
 #include "IKASAMFM.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,6 +151,23 @@ class IkasamfmTest : public QObject {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(s.DialogCancelled, kTrue);
+    }
+
+    // A screen reader hears each level box by whose it is (on Linux through
+    // the label it is the buddy of, since a combo box's name is its value).
+    void levelBoxesNamedBySeat() {
+        Settings s = TwoPlayers();
+        s.PlayerName[3] = "";
+        IKASAMFM dialog(s);
+        QVERIFY(ShowActive(&dialog));
+        const QStringList expected{"太郎のイカサマの度合い", "花子のイカサマの度合い",
+                                   "プレーヤー3のイカサマの度合い", "四郎さんのイカサマの度合い"};
+        for (int row = 1; row <= 4; ++row) {
+            const auto labels = QAccessible::queryAccessibleInterface(Combo(&dialog, row))
+                                    ->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels[0].first->text(QAccessible::Name), expected[row - 1]);
+        }
     }
 
     void tabOrder() {

@@ -3,6 +3,7 @@
 
 #include "Settei.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -303,6 +304,41 @@ class SetteiTest : public QObject {
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(s.PlayerName[2], std::string("次郎"));
         QCOMPARE(s.DialogCancelled, kFalse);
+    }
+
+    // Each box is heard by its row and meaning; the arrow keys move among
+    // the seat counts, choosing as they go; the keypad's Enter confirms too.
+    void screenReaderAndKeys() {
+        Settings s = TwoPlayers();
+        Settei dialog(s);
+        QVERIFY(ShowActive(&dialog));
+        const char* const rows[] = {"一人目", "二人目", "三人目", "四人目"};
+        for (int row = 1; row <= 4; ++row) {
+            QCOMPARE(NameBox(&dialog, row)->accessibleName(),
+                     QString::fromUtf8(rows[row - 1]) + "の名前");
+            // On Linux a combo box is named by its value; a screen reader
+            // finds the meaning through the label it is the buddy of.
+            QAccessibleInterface* combo =
+                QAccessible::queryAccessibleInterface(PlayCombo(&dialog, row));
+            const auto labels = combo->relations(QAccessible::Label);
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels[0].first->text(QAccessible::Name),
+                     QString::fromUtf8(rows[row - 1]) + "の種類");
+        }
+        CountOption(&dialog, 2)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(FocusedName(), QStringLiteral("optNINZU_1"));
+        QVERIFY(CountOption(&dialog, 3)->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(FocusedName(), QStringLiteral("optNINZU_2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(FocusedName(), QStringLiteral("optNINZU_0"));
+        QCOMPARE(EnabledRows(&dialog), QStringLiteral("12--"));
+        PlayCombo(&dialog, 1)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
     void focusAndTabOrder_data() {
