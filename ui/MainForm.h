@@ -43,8 +43,7 @@ class MAINFORM : public QMainWindow {
     Game& game() { return m_game; }
     TableView& table() { return m_table; }
     SOTEN* scoreHistory();
-    // The strategy board, once it has been opened in this run.
-    SAKUSEN* strategyBoard() { return m_sakusen; }
+    SAKUSEN* strategyBoard() { return m_sakusen; }  // once opened in this run
     bool StrategyBoardOpen() const;
     Hint* hint() { return m_hint; }
     Commentary* commentary() { return m_commentary; }
