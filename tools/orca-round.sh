@@ -9,8 +9,7 @@
 # only by what the table tells, as Orca speaks it: waits for its turn,
 # throws (Return), takes the dice named as scoring (1 to 6), asks for the
 # state and the hint once (I, H) and for the last computer turn again (R),
-# and stops once a subtotal of 500 or more has been said (the stop button,
-# pressed with the mouse where the table has no stop key yet). The lines
+# and stops once a subtotal of 500 or more has been said (S). The lines
 # are followed on the accessibility bus by the tests' listener (built with
 # the tests), since Orca writes its log some seconds late. It runs on an X
 # server of its own with openbox, in a D-Bus session of its own with the
@@ -118,8 +117,7 @@ await() {
   return 1
 }
 key() { xdotool key "$@"; sleep 0.5; }
-# The stop button, until the stop key of the table is there.
-stop() { xdotool mousemove --window "$win" 124 409 click 1; sleep 0.8; }
+stop() { xdotool key s; sleep 0.8; }
 
 # The players dialog first, read field by field, and left as it was.
 key alt+g
