@@ -58,9 +58,13 @@ class DieMark : public QWidget {
 
 controls::Label* HintLabel(QWidget* table, const char* name, const QRect& twips, const char* spoken,
                            Qt::Alignment alignment, double points = 10.5) {
-    controls::Label* label = controls::PlaceLabel(
-        table, QLatin1String(name), TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()),
-        UiFont(kPGothic, points), QString());
+    // Hidden from the start, so that its font is loaded when a hint first
+    // shows, not before the table's first picture.
+    auto* label = new controls::Label(table);
+    label->hide();
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    label->setFont(UiFont(kPGothic, points));
     label->setAlignment(alignment);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
@@ -71,7 +75,6 @@ controls::Label* HintLabel(QWidget* table, const char* name, const QRect& twips,
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setAccessibleName(QString::fromUtf8(spoken));
-    label->hide();
     return label;
 }
 

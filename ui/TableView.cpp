@@ -167,12 +167,12 @@ void TableView::BuildControls() {
                                       TwipsRect(960 + 600 * k, 1680, 495, 495), kLightGrey);
     }
     auto* emptySlot = new PictureBox(c, "picTORI00", TwipsRect(4440, 1680, 495, 495), kLightGrey);
-    emptySlot->setPixmap(TraySlotPicture());
+    SetPictureAfterFirstPaint(emptySlot, TraySlotPicture);
     emptySlot->hide();
     for (int k = 0; k < 6; ++k) {
         auto* face = new PictureBox(c, Indexed("picSAIME", k),
                                     TwipsRect(960 + 600 * k, 2400, 495, 495), kGreen);
-        face->setPixmap(FacePicture(k + 1));
+        SetPictureAfterFirstPaint(face, [k] { return FacePicture(k + 1); });
         face->hide();
     }
     for (int k = 0; k < 6; ++k) {
@@ -193,7 +193,7 @@ void TableView::BuildControls() {
     for (int f = 1; f <= 3; ++f) {
         auto* frame = new PictureBox(c, QStringLiteral("picCUP%1").arg(f),
                                      TwipsRect(3120, cupTops[f - 1], 1812, 1812), kGreen);
-        frame->setPixmap(CupPicture(f));
+        SetPictureAfterFirstPaint(frame, [f] { return CupPicture(f); });
         frame->hide();
     }
 

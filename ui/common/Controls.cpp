@@ -73,8 +73,16 @@ void Label::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
 }
 
+void Label::showEvent(QShowEvent* event) {
+    if (m_fitWhenShown) Fit();
+    QLabel::showEvent(event);
+}
+
 void Label::Fit() {
     if (m_fitting) return;
+    // Hidden by hide(), not merely not shown yet with its window.
+    m_fitWhenShown = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (m_fitWhenShown) return;
     m_fitting = true;
     if (font() != m_fullWidth) setFont(m_fullWidth);
     if (m_maxWidth >= 0) {

@@ -37,6 +37,9 @@ Control* Place(QWidget* parent, const QString& name, const QRect& geometry, cons
 // narrower, so that it is always shown whole; the label keeps its place and
 // size. Blanks at the end of a text show nothing and need no room. Where a
 // font's characters reach below the label, it grows downwards to hold them.
+// A label hidden on purpose is measured when it is shown: measuring loads
+// its font, and a label that may never show (the hint's) should not make the
+// table wait for a font it does not draw.
 class Label : public QLabel {
   public:
     explicit Label(QWidget* parent = nullptr);
@@ -51,6 +54,7 @@ class Label : public QLabel {
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void Fit();
@@ -62,6 +66,7 @@ class Label : public QLabel {
     int m_ownHeight = 0;  // as the label last made itself
     int m_inkShift = 0;   // pixels the line is drawn lower than QLabel would
     bool m_fitting = false;
+    bool m_fitWhenShown = false;
 };
 
 Label* PlaceLabel(QWidget* parent, const QString& name, const QRect& geometry, const QFont& font,

@@ -3,6 +3,11 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
+#include <QLabel>
+#include <QPointer>
+#include <utility>
+
+#include "FirstPaint.h"
 
 namespace koroda {
 
@@ -43,10 +48,19 @@ QPixmap CupPicture(int frame) {
     return Load(QStringLiteral("cup%1").arg(frame));
 }
 QIcon WindowIcon() {
-    return LoadIcon(QStringLiteral("icon"));
+    // The program's and the table's, and every dialog's through them: a
+    // picture read once.
+    static const QIcon icon = LoadIcon(QStringLiteral("icon"));
+    return icon;
 }
 QIcon AboutIcon() {
     return LoadIcon(QStringLiteral("about-icon"));
+}
+
+void SetPictureAfterFirstPaint(QLabel* box, std::function<QPixmap()> picture) {
+    AfterFirstPaint(box->window(), [box = QPointer<QLabel>(box), picture = std::move(picture)] {
+        if (box) box->setPixmap(picture());
+    });
 }
 
 }  // namespace koroda

@@ -4,6 +4,9 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <functional>
+
+class QLabel;
 
 namespace koroda {
 
@@ -13,5 +16,9 @@ QPixmap TraySlotPicture();      // 34 x 34, empty tray slot
 QPixmap CupPicture(int frame);  // 1 upright, 2 and 3 tilted; 121 x 121
 QIcon WindowIcon();
 QIcon AboutIcon();
+
+// Gives a box that its window's first picture does not show (a hidden one)
+// its picture once that first picture is drawn: reading it waits till then.
+void SetPictureAfterFirstPaint(QLabel* box, std::function<QPixmap()> picture);
 
 }  // namespace koroda

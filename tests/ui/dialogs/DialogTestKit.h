@@ -88,7 +88,8 @@ inline void CheckPlacement(QWidget* window, QPoint shift = {}) {
         QCOMPARE(control->geometry(), expected);
     }
     if (!text.isNull()) QCOMPARE(CaptionOf(control), text);
-    QCOMPARE(control->font().family(), family);
+    // The face the game gives that name.
+    QCOMPARE(control->font().family(), UiFont(family.toUtf8().constData(), 9).family());
     QCOMPARE(control->font().pixelSize(), pixelSize);
 }
 
