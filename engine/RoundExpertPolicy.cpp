@@ -69,15 +69,41 @@ double OwnValue(const TwoSeatState& state, const TwoSeatTable& table) {
 }
 
 // The ends of the turn as the two-seat values value them against the other
-// seat the turn's player stands worst against at its start. Settlement
-// sets each seat against the one that goes out highest, and the seat most
-// likely to be that one is the one the player is expected to lose most to.
-TurnEnds PairedEnds(const std::vector<TwoSeatState>& pairs, const TwoSeatTable& table) {
+// seat the turn's player stands worst against at its start, what it stands
+// to gain weighed by `gains`. Settlement sets each seat against the one that
+// goes out highest, and the seat most likely to be that one is the one the
+// player is expected to lose most to.
+TurnEnds PairedEnds(const std::vector<TwoSeatState>& pairs, const TwoSeatTable& table,
+                    double gains) {
     const auto strongest = std::min_element(pairs.begin(), pairs.end(),
                                             [&table](const TwoSeatState& a, const TwoSeatState& b) {
                                                 return OwnValue(a, table) < OwnValue(b, table);
                                             });
-    return TwoSeatTurnEnds(*strongest, table.ValueOf());
+    TurnEnds ends = TwoSeatTurnEnds(*strongest, table.ValueOf());
+    if (gains == 1) return ends;
+    auto weigh = [gains](double points) { return points > 0 ? gains * points : points; };
+    ends.nothing = weigh(ends.nothing);
+    ends.onePoka = weigh(ends.onePoka);
+    ends.caught = weigh(ends.caught);
+    ends.banks = [banks = std::move(ends.banks), weigh](std::int32_t amount) {
+        return weigh(banks(amount));
+    };
+    return ends;
+}
+
+// How much more than the pair's values a seat's expected gains count at a
+// table of `count`. A seat that goes out highest takes its points from every
+// other seat, while one that loses pays only the seat out highest: the more
+// seats, the more a round that goes its way brings against what one that
+// goes against it costs, which the values of a pair alone leave out. Each
+// seat beyond the pair adds 15 %, as measured against turn experts with fair
+// dice (more loses again at three seats); with loaded dice anywhere the
+// weighing was measured to cost, and the gains count as they are.
+double GainsWeight(const Settings& settings, int count) {
+    for (int seat = 1; seat <= count; ++seat) {
+        if (Loaded(settings.CheatLevel[static_cast<std::size_t>(seat)])) return 1;
+    }
+    return 1 + 0.15 * (count - 2);
 }
 }  // namespace
 
@@ -86,12 +112,13 @@ struct RoundExpertPolicy::Turn {
     RoundBasis basis;
     int level;
     int seat;
+    double gains;
     RoundEnd round;
     std::vector<TwoSeatState> pairs;
     std::unique_ptr<TurnWorth> worth;
 
     bool Same(const Turn& o) const {
-        return basis == o.basis && level == o.level && seat == o.seat &&
+        return basis == o.basis && level == o.level && seat == o.seat && gains == o.gains &&
                round.count == o.round.count && round.leader == o.round.leader &&
                round.score == o.round.score && round.opened == o.round.opened && pairs == o.pairs;
     }
@@ -129,7 +156,13 @@ const TurnWorth* RoundExpertPolicy::WorthFor(const GameState& s, const Settings&
     const int count = CountOf(settings);
     const int seat = s.CurrentPlayer;
     const std::int16_t level = settings.CheatLevel[static_cast<std::size_t>(seat)];
-    Turn key{basis, Loaded(level) ? level : 0, seat, RoundNow(s, count), {}, nullptr};
+    Turn key{basis,
+             Loaded(level) ? level : 0,
+             seat,
+             GainsWeight(settings, count),
+             RoundNow(s, count),
+             {},
+             nullptr};
     if (basis != RoundBasis::LastTurn) key.pairs = PairsOf(s, count);
     if (turn_ && turn_->Same(key)) return turn_->worth.get();
 
@@ -137,7 +170,8 @@ const TurnWorth* RoundExpertPolicy::WorthFor(const GameState& s, const Settings&
         key.worth = std::make_unique<TurnWorth>(key.level, LastTurnEnds(key.round, seat),
                                                 LastTurnTop(key.round, seat));
     } else {
-        key.worth = std::make_unique<TurnWorth>(key.level, PairedEnds(key.pairs, *twoSeats_->Get()),
+        key.worth = std::make_unique<TurnWorth>(key.level,
+                                                PairedEnds(key.pairs, *twoSeats_->Get(), key.gains),
                                                 TwoSeatTurnTop(key.pairs.front()));
     }
     turn_ = std::make_unique<Turn>(std::move(key));

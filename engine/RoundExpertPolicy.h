@@ -12,7 +12,10 @@
 //     At a table of three or four, the seat values its turn's ends against
 //     the other seat it stands worst against as the turn begins, as if the
 //     two of them played the round alone, it throwing first against a seat
-//     later in the cycle and second against an earlier one. Its own dice
+//     later in the cycle and second against an earlier one. While every
+//     seat's dice are fair, what it stands to gain there counts 15 % more
+//     for each seat beyond two: one that goes out highest takes points from
+//     every other seat, a losing one pays only that seat. Its own dice
 //     count as they are, loaded or not, the cheat penalty among the ends of
 //     its turn; the other seats' dice count as fair. A seat whose own dice
 //     are loaded at level 4, or at level 3 at a table of two, plays as the

@@ -357,13 +357,15 @@ TEST(TwoSeatRound, OutAboveTheTopCountsInWholeThousands) {
 // turn -5000. Seat 2 so expects -1000 against seat 1 (it throws second
 // there) and 0 against seat 3: seat 1 is the one to play against. Banking,
 // or a bust, leads to a First state of those two, worth 0. Going out takes
-// at least 10000 - 5000 from seat 1. Throwing on is worth at least that for
-// the 16 throws of two dice in 36 that score with one die (the seat then
-// banks 10000 or 10050; the 4 that score with both throw six dice again,
-// for ends worth 0 or more): 16 / 36 x 5000. The turn expert, which stops
-// from 450 with three dice, banks 950. Played against seat 3, or as the
-// first to throw against seat 1, banking would be worth -1000 and going out
-// -5000: the seat would bank.
+// at least 10000 - 5000 from seat 1, a gain that counts 1.15 times at three
+// seats. Throwing on is worth at least that for the 16 throws of two dice
+// in 36 that score with one die (the seat then banks 10000 or 10050; the 4
+// that score with both throw six dice again, for ends worth 0 or more):
+// 16 / 36 x 5750. The turn expert, which stops from 450 with three dice,
+// banks 950. Played against seat 3, or as the first to throw against seat
+// 1, banking would be worth -1000 and going out -5000: the seat would bank.
+// With loaded dice at the table the gains count as they are: every end is
+// worth 0 or more, so throwing on is then worth exactly 1 / 1.15 as much.
 TEST(RoundExpert, ThreeSeatsPlayAgainstTheSeatThatThreatensMost) {
     using R = TwoSeatRound;
     TwoSeatTable::Values made;
@@ -398,13 +400,18 @@ TEST(RoundExpert, ThreeSeatsPlayAgainstTheSeatThatThreatensMost) {
     EXPECT_DOUBLE_EQ(stop.roundWorth, 0);
     const RoundChoice& on = OnOf(advice);
     EXPECT_EQ(on.diceLeft, 2);
-    EXPECT_GE(on.roundWorth, 16.0 / 36 * 5000 - 1e-9);
+    EXPECT_GE(on.roundWorth, 16.0 / 36 * 5750 - 1e-9);
 
     EXPECT_TRUE(advice.choices[advice.turnBest].stop);
     EXPECT_FALSE(advice.choices[advice.best].stop);
     EXPECT_FALSE(meijin.Choose(s, settings).stop);
     ExpertPolicy expert;
     EXPECT_TRUE(expert.Choose(s, settings).stop);
+
+    settings.CheatLevel[3] = 1;
+    const RoundAdvice loaded = meijin.Consider(s, settings);
+    EXPECT_DOUBLE_EQ(StopOf(loaded).roundWorth, 0);
+    EXPECT_NEAR(OnOf(loaded).roundWorth * 1.15, on.roundWorth, 1e-9);
 }
 
 // Without good two-seat values, two seats play as the turn expert until a
