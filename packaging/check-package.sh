@@ -192,6 +192,12 @@ for i in $(seq 200); do
 done
 [ -n "$w" ] || { echo "no window"; kill $pid; exit 1; }
 sleep 1
+# The sounds are loaded once the table is drawn; under strace on a busy
+# machine that can take a while, so wait for the last of them.
+for i in $(seq 200); do
+    grep -q 'DING.WAV".* = [0-9]' strace.log 2>/dev/null && break
+    sleep 0.05
+done
 xdotool windowfocus --sync "$w" key F1
 for i in $(seq 100); do
     xdotool search --onlyvisible --name 'ヘルプ' >/dev/null 2>&1 && break
