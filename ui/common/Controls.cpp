@@ -105,7 +105,14 @@ void Label::Fit() {
         }
         setFont(narrower);
     }
-    FitHeight(inked);
+    // A label of a given size that has never had text has nothing to fit
+    // yet: its font is loaded when the first text comes, not for the
+    // table's first picture (the result line's large font is used nowhere
+    // else).
+    if (m_measured || !inked.isEmpty() || m_maxWidth >= 0) {
+        m_measured = true;
+        FitHeight(inked);
+    }
     m_fitting = false;
 }
 

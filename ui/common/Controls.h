@@ -67,6 +67,7 @@ class Label : public QLabel {
     int m_inkShift = 0;   // pixels the line is drawn lower than QLabel would
     bool m_fitting = false;
     bool m_fitWhenShown = false;
+    bool m_measured = false;  // fitted to its height once
 };
 
 Label* PlaceLabel(QWidget* parent, const QString& name, const QRect& geometry, const QFont& font,
