@@ -7,8 +7,8 @@
 # A person (seat 1) against three computers, 並野凡太 played by 名人. The
 # players and cheat dialogs are read field by field first. In the round the player goes
 # only by what the table tells, as Orca speaks it: waits for its turn,
-# throws (Return), takes the dice named as scoring (1 to 6), asks for the
-# state and the hint once (I, H) and for the last computer turn again (R),
+# asks for the last computer turn again (R), throws (Return), takes the dice
+# named as scoring (1 to 6), asks for the state and the hint once (I, H),
 # and stops once a subtotal of 500 or more has been said (S). The lines
 # are followed on the accessibility bus by the tests' listener (built with
 # the tests), since Orca writes its log some seconds late. It runs on an X
