@@ -14,6 +14,7 @@
 #
 # Needs a display and xdotool; without them it is skipped (77).
 set -u
+. "$(dirname "$0")/await_end.sh"
 KORODA=$1
 SIGNAL=$2
 DIALOG=${3:-}
@@ -105,16 +106,8 @@ if [ "$DIALOG" = burst ]; then
   done
   echo "sent SIG$SIGNAL $sent times"
 fi
-status=
 # Generous for a loaded machine; the time it took is printed.
-for _ in $(seq 1 300); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid"
-    status=$?
-    break
-  fi
-  sleep 0.1
-done
+await_end "$pid" 300 0.1
 end=$(date +%s%N)
 [ -n "$status" ] || fail "the game did not end after SIG$SIGNAL"
 pid=

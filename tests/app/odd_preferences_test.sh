@@ -10,6 +10,7 @@
 #
 # Needs a display and xdotool; without them it is skipped (77).
 set -u
+. "$(dirname "$0")/await_end.sh"
 KORODA=$1
 command -v xdotool >/dev/null || exit 77
 [ -n "${DISPLAY:-}" ] || exit 77
@@ -62,15 +63,7 @@ for case in fifo device large; do
     fail "$case: the player was not told"
   shown=$(date +%s%N)
   kill -TERM "$pid"
-  status=
-  for _ in $(seq 1 300); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      status=$?
-      break
-    fi
-    sleep 0.1
-  done
+  await_end "$pid" 300 0.1
   [ -n "$status" ] || fail "$case: the game did not end after SIGTERM"
   pid=
   [ "$status" -eq 0 ] || fail "$case: the game ended with status $status"

@@ -11,6 +11,7 @@
 #
 # Needs a display, xdotool and jq; without them it is skipped (77).
 set -u
+. "$(dirname "$0")/await_end.sh"
 KORODA=$1
 WRITER=$2
 CASE=$3
@@ -74,15 +75,7 @@ fi
 
 kill -TERM "$pid"
 start=$(date +%s%N)
-status=
-for _ in $(seq 1 3000); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid"
-    status=$?
-    break
-  fi
-  sleep 0.01
-done
+await_end "$pid" 3000 0.01
 end=$(date +%s%N)
 [ -n "$status" ] || fail "the game did not end after SIGTERM"
 pid=

@@ -11,6 +11,7 @@
 #
 # Needs a display and /proc; without them it is skipped (77).
 set -u
+. "$(dirname "$0")/await_end.sh"
 KORODA=$1
 [ -n "${DISPLAY:-}" ] || exit 77
 [ -r /proc/self/status ] || exit 77
@@ -61,15 +62,7 @@ for delay in 0 0.05 0.15 0.25; do
   [ -n "$caught" ] || fail "the game's main() never began"
   [ "$delay" = 0 ] || sleep "$delay"
   kill -TERM "$pid"
-  status=
-  for _ in $(seq 1 300); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      status=$?
-      break
-    fi
-    sleep 0.1
-  done
+  await_end "$pid" 300 0.1
   [ -n "$status" ] || fail "the game did not end after SIGTERM ${delay} s into its start"
   pid=
   [ "$status" -eq 0 ] || fail "SIGTERM ${delay} s into the start: status $status"
