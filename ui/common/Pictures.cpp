@@ -58,9 +58,7 @@ QIcon AboutIcon() {
 }
 
 void SetPictureAfterFirstPaint(QLabel* box, std::function<QPixmap()> picture) {
-    AfterFirstPaint(box->window(), [box = QPointer<QLabel>(box), picture = std::move(picture)] {
-        if (box) box->setPixmap(picture());
-    });
+    AfterFirstPaint(box, [box, picture = std::move(picture)] { box->setPixmap(picture()); });
 }
 
 }  // namespace koroda
