@@ -25,7 +25,6 @@
 
 namespace koroda {
 
-using controls::FitToText;
 using controls::Indexed;
 
 namespace {
@@ -71,16 +70,30 @@ void Paint(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
     w->setPalette(p);
 }
 
-// A label with a background of its own (or none, to show the table through).
-controls::Label* MakeLabel(QWidget* parent, const QString& name, const QRect& r,
-                           const QString& text, const QColor& background, const QFont& font) {
-    controls::Label* label = controls::PlaceLabel(parent, name, r, font, text);
+// Black text on a background of the label's own (or none, to show the
+// table through), in one change of its colours.
+controls::Label* Colour(controls::Label* label, const QColor& background) {
+    QPalette p = label->palette();
     if (background.isValid()) {
         label->setAutoFillBackground(true);
-        Paint(label, QPalette::Window, background);
+        p.setColor(QPalette::Window, background);
     }
-    Paint(label, QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(p);
     return label;
+}
+
+controls::Label* MakeLabel(QWidget* parent, const QString& name, const QRect& r,
+                           const QString& text, const QColor& background, const QFont& font) {
+    return Colour(controls::PlaceLabel(parent, name, r, font, text), background);
+}
+
+// A label that sizes itself to its text (controls::FitToText), measured once
+// for its first text rather than once at its placed size and again.
+controls::Label* MakeFittedLabel(QWidget* parent, const QString& name, const QRect& r,
+                                 const QString& text, const QColor& background, const QFont& font,
+                                 int maxWidth = -1) {
+    return Colour(controls::PlaceFittedLabel(parent, name, r, font, text, maxWidth), background);
 }
 
 // A picture box: the picture drawn unscaled at its top-left corner.
@@ -150,11 +163,10 @@ void TableView::BuildControls() {
 
     // The labels that size themselves grow up to the next control, or to the
     // table's edge; a longer text is drawn narrower there.
-    m_lblKAISEN = MakeLabel(c, "lblKAISEN", TwipsRect(840, 120, 945, 225), "第 0回戦 ", {}, base);
-    FitToText(m_lblKAISEN, Px(2400) - Px(840));
-    FitToText(MakeLabel(c, "Label3", TwipsRect(2400, 120, 570, 225), "順番：", kGreen, base));
-    m_lblJUNBAN = MakeLabel(c, "lblJUNBAN", TwipsRect(3120, 120, 75, 225), "", kGreen, base);
-    FitToText(m_lblJUNBAN);
+    m_lblKAISEN = MakeFittedLabel(c, "lblKAISEN", TwipsRect(840, 120, 945, 225), "第 0回戦 ", {},
+                                  base, Px(2400) - Px(840));
+    MakeFittedLabel(c, "Label3", TwipsRect(2400, 120, 570, 225), "順番：", kGreen, base);
+    m_lblJUNBAN = MakeFittedLabel(c, "lblJUNBAN", TwipsRect(3120, 120, 75, 225), "", kGreen, base);
     m_lblMESSAGE1 =
         MakeLabel(c, "lblMESSAGE1", TwipsRect(600, 600, 4335, 375), "", kPaleYellow, font12);
     m_lblMESSAGE2 =
@@ -233,11 +245,10 @@ void TableView::BuildControls() {
         controls::ShowRowsWhole(list, 6);
         m_lstTOKTEN[i] = list;
 
-        m_lblSOUKEI[i] =
-            MakeLabel(c, Indexed("lblSOUKEI", i), TwipsRect(left, lower ? 5880 : 3000, 120, 225),
-                      "0", kLightOrange, base);
-        // Under its own history list.
-        FitToText(m_lblSOUKEI[i], Px(1455));
+        // Under its own history list, as wide as it.
+        m_lblSOUKEI[i] = MakeFittedLabel(c, Indexed("lblSOUKEI", i),
+                                         TwipsRect(left, lower ? 5880 : 3000, 120, 225), "0",
+                                         kLightOrange, base, Px(1455));
     }
 
     NameForScreenReaders();

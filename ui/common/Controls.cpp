@@ -41,7 +41,12 @@ void Label::SetText(const QString& text) {
 }
 
 void Label::SizeToText(int maxWidth) {
+    SizeToText(maxWidth, text());
+}
+
+void Label::SizeToText(int maxWidth, const QString& text) {
     m_maxWidth = std::max(0, maxWidth);
+    setText(text);
     Fit();
 }
 
@@ -85,13 +90,17 @@ void Label::Fit() {
     if (m_fitWhenShown) return;
     m_fitting = true;
     if (font() != m_fullWidth) setFont(m_fullWidth);
+    // A label that could take the width its text asks for holds the text
+    // at full width without measuring it again.
+    bool fits = false;
     if (m_maxWidth >= 0) {
         const QSize hint = sizeHint();
+        fits = hint.width() <= m_maxWidth;
         resize(std::min(hint.width(), m_maxWidth), hint.height());
     }
     const QString inked = InkedPart(text());
     const int room = contentsRect().width() - 2 * margin();
-    int needed = QFontMetrics(m_fullWidth).horizontalAdvance(inked);
+    int needed = fits ? 0 : QFontMetrics(m_fullWidth).horizontalAdvance(inked);
     if (needed > room && room > 0) {
         // Stretch is in whole percent; start from the ratio and step down
         // until hinting and rounding leave the text inside.
@@ -182,12 +191,23 @@ void ShowRowsWhole(QListWidget* list, int rows) {
     list->setItemDelegate(new RowsWhole(list, rows));
 }
 
+namespace {
+int RoomToTheRight(const Label* label, int maxWidth) {
+    if (maxWidth >= 0) return maxWidth;
+    const QWidget* parent = label->parentWidget();
+    return parent ? parent->width() - label->x() : QWIDGETSIZE_MAX;
+}
+}  // namespace
+
 void FitToText(Label* label, int maxWidth) {
-    if (maxWidth < 0) {
-        const QWidget* parent = label->parentWidget();
-        maxWidth = parent ? parent->width() - label->x() : QWIDGETSIZE_MAX;
-    }
-    label->SizeToText(maxWidth);
+    label->SizeToText(RoomToTheRight(label, maxWidth));
+}
+
+Label* PlaceFittedLabel(QWidget* parent, const QString& name, const QRect& geometry,
+                        const QFont& font, const QString& text, int maxWidth) {
+    auto* label = Place<Label>(parent, name, geometry, font);
+    label->SizeToText(RoomToTheRight(label, maxWidth), text);
+    return label;
 }
 
 namespace {

@@ -49,6 +49,8 @@ class Label : public QLabel {
     // From now on the label sizes itself to its text, keeping its top-left
     // corner, but grows no wider than maxWidth pixels.
     void SizeToText(int maxWidth);
+    // The same with its first text, measured once.
+    void SizeToText(int maxWidth, const QString& text);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -83,6 +85,10 @@ void ShowRowsWhole(QListWidget* list, int rows);
 // A label that sizes itself keeps its top-left corner; by default it grows
 // no further than the right edge of its parent.
 void FitToText(Label* label, int maxWidth = -1);
+
+// A label placed to size itself from its first text on (FitToText's maximum).
+Label* PlaceFittedLabel(QWidget* parent, const QString& name, const QRect& geometry,
+                        const QFont& font, const QString& text, int maxWidth = -1);
 
 // A modal window drawn without a minimise button, where the window manager
 // offers one all the same (openbox keeps it whatever a window asks): being
