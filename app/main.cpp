@@ -72,7 +72,10 @@ int main(int argc, char* argv[]) {
     window.show();
     // Qt Multimedia, the sound server and the sound files are no part of the
     // table's first picture: they are loaded once it is drawn, as the
-    // statistics file is read then.
-    koroda::AfterFirstPaint(&window, [&sound] { sound.LoadAll(); });
+    // statistics file is read then, and the icon given.
+    koroda::AfterFirstPaint(&window, [&sound] {
+        koroda::GiveProgramItsIcon();
+        sound.LoadAll();
+    });
     return app.exec();
 }

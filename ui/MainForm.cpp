@@ -66,7 +66,8 @@ MAINFORM::MAINFORM(TableView& table, Game& game, Settings& settings, SoundPlayer
       m_meijin(meijin) {
     setObjectName(QStringLiteral("MAINFORM"));
     setWindowTitle(QStringLiteral("Koroda Dice for Windows95"));
-    setWindowIcon(WindowIcon());
+    // Given once the table is drawn, as the program's is (see main()).
+    AfterFirstPaint(this, [this] { setWindowIcon(WindowIcon()); });
     m_preferencesRetry = new QTimer(this);
     m_preferencesRetry->setSingleShot(true);
     m_preferencesRetry->setInterval(kPreferencesRetryMs);

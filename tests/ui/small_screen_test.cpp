@@ -74,6 +74,7 @@ class SmallScreenTest : public QObject, public testing::TableFixture {
     void initTestCase() {
         InstallFontSubstitutions();
         IdentifyProgram();
+        GiveProgramItsIcon();
         if (!WindowManagerRuns()) {
             QSKIP("no window manager on this display: run me through run-on-display.sh --openbox");
         }
