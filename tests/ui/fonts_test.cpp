@@ -6,10 +6,13 @@
 
 #include "Fonts.h"
 
+#include <QGlyphRun>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 
 #include "About.h"
 #include "Hint.h"
@@ -98,6 +101,7 @@ class FontsTest : public QObject, public testing::TableFixture {
 
     void everyLabelShowsItsTextWhole();
     void eachScoreListShowsSixRowsWhole();
+    void theDesktopsFontDrawsJapaneseInTheTablesFace();
 };
 
 void FontsTest::everyLabelShowsItsTextWhole() {
@@ -169,6 +173,19 @@ void FontsTest::eachScoreListShowsSixRowsWhole() {
                      qPrintable(QStringLiteral("row %1 of list %2").arg(row + 1).arg(seat)));
         }
     }
+}
+
+// The menus and message boxes keep the desktop's font, and draw their
+// Japanese in the face the table's texts use: no second Japanese face.
+void FontsTest::theDesktopsFontDrawsJapaneseInTheTablesFace() {
+    const QString tableFace = QFontInfo(UiFont(kPGothic, 11.25)).family();
+    QTextLayout layout(QStringLiteral("ゲーム開始(&S)"), QApplication::font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    QVERIFY(!runs.isEmpty());
+    for (const QGlyphRun& run : runs) QCOMPARE(run.rawFont().familyName(), tableFace);
 }
 
 QTEST_MAIN(FontsTest)

@@ -1,6 +1,7 @@
 #include "Fonts.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 #include <QStringList>
 #include <cmath>
@@ -73,6 +74,21 @@ void InstallFontSubstitutions() {
         QFont::insertSubstitutions(QString::fromUtf8(FacesOf(k).name), FacesOf(k).faces);
     }
     g_substituted = true;
+    // The desktop's font names no Japanese face: its Japanese would come
+    // from whichever one fontconfig prefers, a second face to load before
+    // the table can show, of another design than the table's. Its own face
+    // and size stay for everything else.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QFont system = QGuiApplication::font();
+        QStringList families = system.families();
+        if (families.isEmpty()) families << system.family();
+        const QString japanese = InstalledFace(QString::fromUtf8(kPGothic));
+        if (!families.contains(japanese)) {
+            families << japanese;
+            system.setFamilies(families);
+            QGuiApplication::setFont(system);
+        }
+    }
 }
 
 }  // namespace koroda
