@@ -101,7 +101,7 @@ class FontsTest : public QObject, public testing::TableFixture {
 
     void everyLabelShowsItsTextWhole();
     void eachScoreListShowsSixRowsWhole();
-    void theDesktopsFontDrawsJapaneseInTheTablesFace();
+    void theSystemsTextsAreDrawnInTheTablesFace();
 };
 
 void FontsTest::everyLabelShowsItsTextWhole() {
@@ -175,17 +175,19 @@ void FontsTest::eachScoreListShowsSixRowsWhole() {
     }
 }
 
-// The menus and message boxes keep the desktop's font, and draw their
-// Japanese in the face the table's texts use: no second Japanese face.
-void FontsTest::theDesktopsFontDrawsJapaneseInTheTablesFace() {
+// The menus and message boxes are drawn in the face of the table's texts,
+// their Japanese and their Latin letters alike: no second face to load.
+void FontsTest::theSystemsTextsAreDrawnInTheTablesFace() {
     const QString tableFace = QFontInfo(UiFont(kPGothic, 11.25)).family();
-    QTextLayout layout(QStringLiteral("ゲーム開始(&S)"), QApplication::font());
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    QVERIFY(!runs.isEmpty());
-    for (const QGlyphRun& run : runs) QCOMPARE(run.rawFont().familyName(), tableFace);
+    for (const QString& text : {QStringLiteral("ゲーム開始(&S)"), QStringLiteral("Ctrl+S")}) {
+        QTextLayout layout(text, QApplication::font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QVERIFY(!runs.isEmpty());
+        for (const QGlyphRun& run : runs) QCOMPARE(run.rawFont().familyName(), tableFace);
+    }
 }
 
 QTEST_MAIN(FontsTest)

@@ -74,17 +74,20 @@ void InstallFontSubstitutions() {
         QFont::insertSubstitutions(QString::fromUtf8(FacesOf(k).name), FacesOf(k).faces);
     }
     g_substituted = true;
-    // The desktop's font names no Japanese face: its Japanese would come
-    // from whichever one fontconfig prefers, a second face to load before
-    // the table can show, of another design than the table's. Its own face
-    // and size stay for everything else.
+    // What the rules leave to the system (the menus, message boxes, a
+    // dialog's default font) is drawn in the table's face at the desktop's
+    // size, as a Japanese desktop draws it. The desktop's family alone drew
+    // its Japanese in whichever face fontconfig prefers: before the table
+    // could show, that family's name was resolved through fontconfig and two
+    // more faces were loaded, of other designs than every text on the table.
+    // The desktop's family stays behind it for what the face lacks.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QFont system = QGuiApplication::font();
         QStringList families = system.families();
         if (families.isEmpty()) families << system.family();
         const QString japanese = InstalledFace(QString::fromUtf8(kPGothic));
         if (!families.contains(japanese)) {
-            families << japanese;
+            families.prepend(japanese);
             system.setFamilies(families);
             QGuiApplication::setFont(system);
         }
