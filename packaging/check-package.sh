@@ -12,6 +12,7 @@
 # package names its maintainer from CPACK_PACKAGE_CONTACT, or DEBFULLNAME and
 # DEBEMAIL; without either it is made for this check alone, under a stand-in
 # at the reserved .invalid domain, and thrown away with the scratch folder.
+# KEEP_SCRATCH=1 keeps the scratch folder (the run's strace log and output).
 set -u
 cd "$(dirname "$0")/.."
 src=$PWD
@@ -20,7 +21,7 @@ case $build in /*) ;; *) build=$src/$build ;; esac
 app_id=io.github.korodadice.koroda
 scratch=$(mktemp -d /tmp/koroda-check.XXXXXX)
 failures=0
-trap 'rm -rf "$scratch"' EXIT
+trap '[ -n "${KEEP_SCRATCH:-}" ] || rm -rf "$scratch"' EXIT
 
 ok() { echo "  ok    $*"; }
 bad() { echo "  FAIL  $*"; failures=$((failures + 1)); }
@@ -183,7 +184,7 @@ else
 cd "$1"
 # The game's own files (pace, statistics) stay in the scratch folder.
 export XDG_CONFIG_HOME="$1/config" XDG_DATA_HOME="$1/data"
-strace -f -qq -e trace=openat -o strace.log /usr/games/koroda 2>koroda.err &
+strace -f -qq -e trace=openat -e status=successful -o strace.log /usr/games/koroda 2>koroda.err &
 pid=$!
 for i in $(seq 200); do
     w=$(xdotool search --onlyvisible --name '^Koroda Dice' 2>/dev/null | head -1)
@@ -192,10 +193,11 @@ for i in $(seq 200); do
 done
 [ -n "$w" ] || { echo "no window"; kill $pid; exit 1; }
 sleep 1
-# The sounds are loaded once the table is drawn; under strace on a busy
-# machine that can take a while, so wait for the last of them.
-for i in $(seq 200); do
-    grep -q 'DING.WAV".* = [0-9]' strace.log 2>/dev/null && break
+# The sounds are loaded once the table is drawn, in no fixed order; under
+# strace on a busy machine that can take a while, so wait for all eight.
+for i in $(seq 400); do
+    [ "$(grep -o '/usr/share/koroda/[A-Z0-9]*\.WAV".* = [0-9]' strace.log 2>/dev/null |
+        cut -d'"' -f1 | sort -u | wc -l)" -ge 8 ] && break
     sleep 0.05
 done
 xdotool windowfocus --sync "$w" key F1
