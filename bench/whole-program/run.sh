@@ -247,6 +247,10 @@ judge "start-up" "$(awk -v g="$game_startup" -v f="$ja_startup" 'BEGIN {print (g
 judge "memory" "$(awk -v g="$game_rss" -v f="$widget_rss" 'BEGIN {print (g <= 1.8 * f) ? 1 : 0}')"
 if ((PLAY_RUNS)); then
     judge "CPU in computer play" "$(awk -v g="$game_cpu" 'BEGIN {print (g <= 2000) ? 1 : 0}')"
-    echo "  (screenshots of the games at their end: $out/play-*.png)"
+    if compgen -G "$out/play-*.png" >/dev/null; then
+        echo "  (screenshots of the games at their end: $out/play-*.png)"
+    else
+        echo "  (no screenshots of the games: they need ImageMagick's import, apt-get install imagemagick)"
+    fi
 fi
 exit $verdict
