@@ -74,8 +74,8 @@ void InstallFontSubstitutions() {
         QFont::insertSubstitutions(QString::fromUtf8(FacesOf(k).name), FacesOf(k).faces);
     }
     g_substituted = true;
-    // What the rules leave to the system (the menus, message boxes, a
-    // dialog's default font) is drawn in the table's face at the desktop's
+    // What the game leaves to the desktop's font (the menus, message boxes,
+    // a dialog's default font) is drawn in the table's face at the desktop's
     // size, as a Japanese desktop draws it. The desktop's family alone drew
     // its Japanese in whichever face fontconfig prefers: before the table
     // could show, that family's name was resolved through fontconfig and two

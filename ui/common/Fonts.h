@@ -14,9 +14,9 @@ inline constexpr const char* kMincho = "ＭＳ 明朝";
 QFont UiFont(const char* family, double points, bool bold = false, bool italic = false);
 
 // Maps the Japanese font names onto the installed IPA (or Noto CJK) fonts,
-// and draws what the rules leave to the system (the menus, message boxes, a
-// dialog's default font) in the table's face at the desktop's size. Once the
-// application object exists.
+// and draws what the game leaves to the desktop's font (the menus, message
+// boxes, a dialog's default font) in the table's face at the desktop's
+// size. Once the application object exists.
 void InstallFontSubstitutions();
 
 }  // namespace koroda
