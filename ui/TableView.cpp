@@ -88,8 +88,7 @@ controls::Label* MakeLabel(QWidget* parent, const QString& name, const QRect& r,
     return Colour(controls::PlaceLabel(parent, name, r, font, text), background);
 }
 
-// A label that sizes itself to its text (controls::FitToText), measured once
-// for its first text rather than once at its placed size and again.
+// A label that sizes itself to its text (controls::PlaceFittedLabel).
 controls::Label* MakeFittedLabel(QWidget* parent, const QString& name, const QRect& r,
                                  const QString& text, const QColor& background, const QFont& font,
                                  int maxWidth = -1) {

@@ -40,10 +40,6 @@ void Label::SetText(const QString& text) {
     Fit();
 }
 
-void Label::SizeToText(int maxWidth) {
-    SizeToText(maxWidth, text());
-}
-
 void Label::SizeToText(int maxWidth, const QString& text) {
     m_maxWidth = std::max(0, maxWidth);
     setText(text);
@@ -198,10 +194,6 @@ int RoomToTheRight(const Label* label, int maxWidth) {
     return parent ? parent->width() - label->x() : QWIDGETSIZE_MAX;
 }
 }  // namespace
-
-void FitToText(Label* label, int maxWidth) {
-    label->SizeToText(RoomToTheRight(label, maxWidth));
-}
 
 Label* PlaceFittedLabel(QWidget* parent, const QString& name, const QRect& geometry,
                         const QFont& font, const QString& text, int maxWidth) {

@@ -47,9 +47,8 @@ class Label : public QLabel {
     void SetText(const QString& text);
 
     // From now on the label sizes itself to its text, keeping its top-left
-    // corner, but grows no wider than maxWidth pixels.
-    void SizeToText(int maxWidth);
-    // The same with its first text, measured once.
+    // corner, but grows no wider than maxWidth pixels; text is its first,
+    // measured once.
     void SizeToText(int maxWidth, const QString& text);
 
   protected:
@@ -82,11 +81,9 @@ void SetTextColour(QWidget* control, const QColor& colour);
 // its row, where the characters still fit.
 void ShowRowsWhole(QListWidget* list, int rows);
 
-// A label that sizes itself keeps its top-left corner; by default it grows
-// no further than the right edge of its parent.
-void FitToText(Label* label, int maxWidth = -1);
-
-// A label placed to size itself from its first text on (FitToText's maximum).
+// A label that sizes itself to its text from the first on, keeping its
+// top-left corner; by default it grows no further than the right edge of
+// its parent.
 Label* PlaceFittedLabel(QWidget* parent, const QString& name, const QRect& geometry,
                         const QFont& font, const QString& text, int maxWidth = -1);
 

@@ -15,9 +15,9 @@
 
 namespace koroda {
 
-using controls::FitToText;
 using controls::Indexed;
 using controls::Place;
+using controls::PlaceFittedLabel;
 using controls::PlaceLabel;
 
 namespace {
@@ -82,8 +82,8 @@ void About::BuildControls() {
                UiFont(kMincho, 20.25, true, true), QStringLiteral("コロダダイス"));
     PlaceLabel(this, QStringLiteral("Label6"), TwipsRect(3600, 480, 1695, 255),
                UiFont(kPGothic, 11.25, false, true), QStringLiteral("for Windows95"));
-    FitToText(PlaceLabel(this, QStringLiteral("Label2"), TwipsRect(3600, 720, 1095, 225), gothic,
-                         QStringLiteral("Version 2.0")));
+    PlaceFittedLabel(this, QStringLiteral("Label2"), TwipsRect(3600, 720, 1095, 225), gothic,
+                     QStringLiteral("Version 2.0"));
 
     for (int k = 0; k < 6; ++k) {
         m_picHYOJI[k] = PlaceLabel(this, Indexed("picHYOJI", k),
@@ -94,10 +94,9 @@ void About::BuildControls() {
         m_picdum[k]->hide();
     }
 
-    m_Label5 = PlaceLabel(this, QStringLiteral("Label5"), TwipsRect(1800, 2040, 120, 225),
-                          UiFont(kGothic, 11.25), QString());
+    m_Label5 = PlaceFittedLabel(this, QStringLiteral("Label5"), TwipsRect(1800, 2040, 120, 225),
+                                UiFont(kGothic, 11.25), QString());
     controls::SetRulesTextColour(m_Label5, QColor(255, 0, 0));
-    FitToText(m_Label5);
 
     PlaceLabel(this, QStringLiteral("Label3"), TwipsRect(360, 2640, 3855, 375), gothic,
                QStringLiteral("制作：コロダダイス制作グループ"));

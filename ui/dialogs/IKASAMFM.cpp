@@ -14,9 +14,9 @@
 
 namespace koroda {
 
-using controls::FitToText;
 using controls::Indexed;
 using controls::Place;
+using controls::PlaceFittedLabel;
 using controls::PlaceLabel;
 
 namespace {
@@ -64,10 +64,10 @@ void IKASAMFM::BuildControls() {
     controls::SetRulesTextColour(label6, kRed);
 
     for (int i = 0; i < 4; ++i) {
-        m_lblNAME[i] = PlaceLabel(this, Indexed("lblNAME", i),
-                                  TwipsRect(840, kNameTops[i], 900, 225), font, QString());
         // A name sizes its label up to the combo beside it.
-        FitToText(m_lblNAME[i], Px(2400) - Px(840));
+        m_lblNAME[i] =
+            PlaceFittedLabel(this, Indexed("lblNAME", i), TwipsRect(840, kNameTops[i], 900, 225),
+                             font, QString(), Px(2400) - Px(840));
         m_cmbIKASAMA[i] = Place<QComboBox>(this, Indexed("cmbIKASAMA", i),
                                            TwipsRect(2400, kComboTops[i], 2175, 345), font);
         m_cmbIKASAMA[i]->setEditable(true);

@@ -16,9 +16,9 @@
 
 namespace koroda {
 
-using controls::FitToText;
 using controls::Indexed;
 using controls::Place;
+using controls::PlaceFittedLabel;
 using controls::PlaceLabel;
 
 SOTEN::SOTEN(QWidget* parent) : QDialog(parent, controls::kNoCloseBoxFrame) {
@@ -35,10 +35,9 @@ SOTEN::SOTEN(QWidget* parent) : QDialog(parent, controls::kNoCloseBoxFrame) {
     const QFont mincho = UiFont(kMincho, 12);
     setFont(gothic);
 
-    m_lblTITLE = PlaceLabel(this, QStringLiteral("lblTITLE"), TwipsRect(480, 240, 1530, 225),
-                            gothic, QStringLiteral("前回までの得点"));
+    m_lblTITLE = PlaceFittedLabel(this, QStringLiteral("lblTITLE"), TwipsRect(480, 240, 1530, 225),
+                                  gothic, QStringLiteral("前回までの得点"));
     controls::SetRulesTextColour(m_lblTITLE, QColor(255, 0, 0));
-    FitToText(m_lblTITLE);
 
     for (int i = 0; i < 4; ++i) {
         m_lblNAME[i] =
