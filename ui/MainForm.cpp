@@ -20,7 +20,6 @@
 #include "Hint.h"
 #include "IKASAMFM.h"
 #include "MeijinSeating.h"
-#include "Pictures.h"
 #include "SEISEKI.h"
 #include "SOTEN.h"
 #include "Settei.h"
@@ -66,8 +65,6 @@ MAINFORM::MAINFORM(TableView& table, Game& game, Settings& settings, SoundPlayer
       m_meijin(meijin) {
     setObjectName(QStringLiteral("MAINFORM"));
     setWindowTitle(QStringLiteral("Koroda Dice for Windows95"));
-    // Given once the table is drawn, as the program's is (see main()).
-    AfterFirstPaint(this, [this] { setWindowIcon(WindowIcon()); });
     m_preferencesRetry = new QTimer(this);
     m_preferencesRetry->setSingleShot(true);
     m_preferencesRetry->setInterval(kPreferencesRetryMs);
